@@ -1,0 +1,30 @@
+# The two commands of a fresh machine: `make run` and `make test`.
+.PHONY: run test deps build build-asan test-default test-asan clean
+
+JOBS ?= $(shell nproc)
+RUN_ARGS ?=
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+build-asan: build
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+
+run: build
+	./build/default/host/desktop/glamdrift $(RUN_ARGS)
+
+test-default: build
+	ctest --preset default
+
+test-asan: build-asan
+	ctest --preset asan
+
+test: test-default test-asan
+
+clean:
+	rm -rf build
