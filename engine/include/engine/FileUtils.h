@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Finds asset files by name through search paths under the assets root, and owns the
+// writable directory where the game keeps its saves and the host drops pictures.
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+
+    // Root folder that search paths are relative to (the generated assets on the desktop).
+    void setAssetsRoot(const std::string& root);
+    [[nodiscard]] const std::string& getAssetsRoot() const;
+
+    // Search paths relative to the assets root, tried in order ("hd" in the game).
+    void setSearchPaths(const std::vector<std::string>& paths);
+    [[nodiscard]] const std::vector<std::string>& getSearchPaths() const;
+
+    // Full path of an asset, or an empty string when no search path has it. Absolute
+    // paths are returned as they are when the file exists.
+    [[nodiscard]] std::string fullPathForFilename(const std::string& name) const;
+    [[nodiscard]] bool isFileExist(const std::string& path) const;
+    [[nodiscard]] std::optional<std::vector<uint8_t>> getFileData(const std::string& path) const;
+
+    // Always ends in "/". Created on first use if missing.
+    [[nodiscard]] std::string getWritablePath() const;
+    void setWritablePath(const std::string& dir);
+
+    // In strict mode (all tests) a missing asset is reported through the strict-mode
+    // handler, which tests turn into a failure.
+    void setStrictAssets(bool strict);
+    [[nodiscard]] bool strictAssets() const;
+    void reportMissingAsset(const std::string& name) const;
+
+private:
+    FileUtils() = default;
+    std::string m_assetsRoot;
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+    bool m_strict = false;
+};
+
+} // namespace engine
