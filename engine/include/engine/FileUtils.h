@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +36,10 @@ public:
     // handler, which tests turn into a failure.
     void setStrictAssets(bool strict);
     [[nodiscard]] bool strictAssets() const;
+    // Logs one line naming the missing asset; in strict mode also calls the handler.
     void reportMissingAsset(const std::string& name) const;
+    // Called with the asset name in strict mode; the test harness fails the test there.
+    void setMissingAssetHandler(std::function<void(const std::string&)> handler);
 
 private:
     FileUtils() = default;
@@ -43,6 +47,7 @@ private:
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
     bool m_strict = false;
+    std::function<void(const std::string&)> m_missingHandler;
 };
 
 } // namespace engine
