@@ -3,9 +3,13 @@
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 
+#include <cstddef>
+
 namespace engine {
 
+class Image;
 class RenderQueue;
+class RenderTarget;
 
 // Consumes render queues. The GLES2 backend draws them; a test may install none and read
 // the queue instead.
@@ -20,6 +24,25 @@ public:
     virtual void clearTarget(const Color4F& color) = 0;
     // Shows the finished frame (swap buffers in a window; nothing headless).
     virtual void present() = 0;
+
+    // Makes `target` the current target; null is the frame itself. The backend keeps the
+    // bound target alive until another is bound.
+    virtual void bindTarget(RenderTarget* target) {}
+    [[nodiscard]] virtual RenderTarget* boundTarget() const { return nullptr; }
+    // Size of the current target in pixels.
+    [[nodiscard]] virtual Size targetPixels() const { return {}; }
+    // The whole current target as an upright (top row first), premultiplied image.
+    virtual bool readPixels(Image& out) { return false; }
+    // Draw calls issued between the last two present() calls.
+    [[nodiscard]] virtual size_t lastFrameDrawCalls() const { return 0; }
+
+    // The backend the running program draws with (null when nothing draws, as in tests
+    // that only read queues). The host installs it; render textures and screenshots use it.
+    static RenderBackend* current() { return s_current; }
+    static void setCurrent(RenderBackend* backend) { s_current = backend; }
+
+private:
+    static inline RenderBackend* s_current = nullptr;
 };
 
 } // namespace engine

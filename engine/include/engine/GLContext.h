@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/Geometry.h"
+
+#include <cstdint>
+
+namespace engine {
+
+// A current OpenGL ES 2.0 context and the frame it draws into. Two kinds exist: a
+// headless one (EGL surfaceless, the frame is an offscreen framebuffer) and an SDL window.
+class GLContext {
+public:
+    GLContext();
+    virtual ~GLContext();
+    GLContext(const GLContext&) = delete;
+    GLContext& operator=(const GLContext&) = delete;
+
+    // Frame size in pixels.
+    [[nodiscard]] virtual Size framePixels() const = 0;
+    // The framebuffer the frame is drawn into: 0 for a window.
+    [[nodiscard]] virtual unsigned frameFramebuffer() const = 0;
+    virtual void swapBuffers() = 0;
+
+    // The context current on this thread, if one of ours is.
+    static GLContext* current();
+    // Bumped whenever a context goes away: GL names made under an older generation are
+    // dead and must not be deleted or used.
+    static uint64_t generation();
+
+protected:
+    void becomeCurrent();
+
+private:
+    uint64_t m_generation = 0;
+};
+
+// llvmpipe starts one thread per core unless told otherwise; the machines we run on share
+// their cores between many processes, so a small default is kinder. Leaves a value set by
+// the user alone. Call before the first context is made.
+void setDefaultRendererThreads();
+
+} // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/GLContext.h"
+#include "engine/RenderTarget.h"
+
+#include <memory>
+
+namespace engine {
+
+// OpenGL ES 2.0 with no display at all: Mesa's surfaceless EGL platform (software
+// rendering), the frame drawn into an offscreen framebuffer of the frame size.
+class HeadlessGLContext : public GLContext {
+public:
+    // Null (and one log line saying why) when EGL cannot give us a context.
+    static std::unique_ptr<HeadlessGLContext> create(int widthPixels, int heightPixels);
+    ~HeadlessGLContext() override;
+
+    bool makeCurrent();
+    // A new frame buffer of the new size; what was drawn is dropped.
+    void resize(int widthPixels, int heightPixels);
+
+    [[nodiscard]] Size framePixels() const override;
+    [[nodiscard]] unsigned frameFramebuffer() const override;
+    void swapBuffers() override {}
+
+private:
+    HeadlessGLContext() = default;
+    void* m_display = nullptr;
+    void* m_context = nullptr;
+    void* m_surface = nullptr;
+    RefPtr<RenderTarget> m_frame;
+};
+
+} // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "engine/Geometry.h"
+#include "engine/Ref.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class Image;
+
+// A GL texture holding premultiplied RGBA. The GL object is made the first time the
+// backend draws with it (or at once when a context is current), so code without a GL
+// context can still build textures, sprites and render queues.
+class Texture : public Ref {
+public:
+    // Copies the image's pixels, premultiplying them if the image is straight alpha.
+    static RefPtr<Texture> createWithImage(const Image& image);
+    // Storage for a render target: no pixels of its own, row 0 is the bottom row.
+    static RefPtr<Texture> createForRenderTarget(int widthPixels, int heightPixels);
+    ~Texture() override;
+
+    [[nodiscard]] int getPixelsWide() const { return m_width; }
+    [[nodiscard]] int getPixelsHigh() const { return m_height; }
+    [[nodiscard]] Size getContentSizeInPixels() const { return {float(m_width), float(m_height)}; }
+    // In points: pixels divided by the director's content scale factor.
+    [[nodiscard]] Size getContentSize() const;
+
+    // Images are uploaded top row first, so texture v = 0 is their top; a render target's
+    // v = 0 is its bottom. Sprites use this to show both the right way up.
+    [[nodiscard]] bool isOriginBottomLeft() const { return m_originBottomLeft; }
+
+    // Linear filtering (the default) or nearest, for pixel-exact art.
+    void setAntiAliasTexParameters();
+    void setAliasTexParameters();
+    [[nodiscard]] bool isAntiAliased() const { return m_antiAlias; }
+
+    // Replaces the pixels; the size may change. The upload happens at the next draw.
+    bool updateWithImage(const Image& image);
+
+    // The GL texture name, creating and uploading it when needed. GL thread only.
+    unsigned getName() const;
+    [[nodiscard]] bool hasGLName() const { return m_name != 0; }
+
+private:
+    Texture() = default;
+    void uploadIfCurrent();
+
+    int m_width = 0;
+    int m_height = 0;
+    bool m_originBottomLeft = false;
+    bool m_antiAlias = true;
+    mutable bool m_filterDirty = false;
+    mutable bool m_pixelsDirty = false;
+    // Kept until uploaded, then released: the GL copy is the one that counts.
+    mutable std::vector<uint8_t> m_pixels;
+    mutable unsigned m_name = 0;
+    mutable uint64_t m_contextGeneration = 0;
+};
+
+} // namespace engine

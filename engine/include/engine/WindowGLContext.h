@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/GLContext.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+// An SDL2 window with an OpenGL ES 2.0 context (through EGL, also under X11).
+class WindowGLContext : public GLContext {
+public:
+    // Null (and one log line from SDL) when no window can be opened.
+    static std::unique_ptr<WindowGLContext> create(const std::string& title, int widthPixels, int heightPixels);
+    ~WindowGLContext() override;
+
+    bool makeCurrent();
+    [[nodiscard]] SDL_Window* window() const { return m_window; }
+
+    // Drawable size, which follows the window when the user resizes it.
+    [[nodiscard]] Size framePixels() const override;
+    [[nodiscard]] unsigned frameFramebuffer() const override { return 0; }
+    void swapBuffers() override;
+
+private:
+    WindowGLContext() = default;
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+};
+
+} // namespace engine

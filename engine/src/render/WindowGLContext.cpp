@@ -1,0 +1,74 @@
+#include "engine/WindowGLContext.h"
+
+#include "engine/Log.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+std::unique_ptr<WindowGLContext> WindowGLContext::create(const std::string& title, int widthPixels,
+                                                         int heightPixels) {
+    setDefaultRendererThreads();
+    // Under X11 SDL would ask GLX for an ES context, which Mesa refuses; EGL works.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log("SDL video: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_Window* window =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widthPixels, heightPixels,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        log("cannot open a window: %s", SDL_GetError());
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        log("cannot create a GLES2 context: %s", SDL_GetError());
+        SDL_DestroyWindow(window);
+        return nullptr;
+    }
+    std::unique_ptr<WindowGLContext> ctx(new WindowGLContext());
+    ctx->m_window = window;
+    ctx->m_context = context;
+    if (!ctx->makeCurrent()) {
+        return nullptr;
+    }
+    SDL_GL_SetSwapInterval(1);
+    return ctx;
+}
+
+WindowGLContext::~WindowGLContext() {
+    if (m_context) {
+        SDL_GL_DeleteContext(m_context);
+    }
+    if (m_window) {
+        SDL_DestroyWindow(m_window);
+    }
+}
+
+bool WindowGLContext::makeCurrent() {
+    if (SDL_GL_MakeCurrent(m_window, m_context) != 0) {
+        log("SDL_GL_MakeCurrent: %s", SDL_GetError());
+        return false;
+    }
+    becomeCurrent();
+    return true;
+}
+
+Size WindowGLContext::framePixels() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m_window, &w, &h);
+    return {float(w), float(h)};
+}
+
+void WindowGLContext::swapBuffers() { SDL_GL_SwapWindow(m_window); }
+
+} // namespace engine
