@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/Action.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Node;
+
+// Runs every node's actions, once per frame after the timers. An action added during a
+// frame is first stepped in the next frame, so an action started at virtual time T ends at
+// exactly T + duration. Stopping (also of the action being stepped) and removing a target
+// are safe from inside action callbacks. Targets are not retained; a node removes its
+// actions when it is cleaned up or destroyed.
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+
+    void addAction(RefPtr<Action> action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    [[nodiscard]] Action* getActionByTag(int tag, Node* target) const;
+    [[nodiscard]] size_t numberOfRunningActionsInTarget(Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    // Marks the start of a frame (the director calls it first thing in mainLoop).
+    void beginFrame();
+    void update(float dt);
+
+private:
+    struct Entry;
+    Entry* findEntry(Node* target) const;
+    void collectGarbage();
+
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    std::unordered_map<Node*, Entry*> m_byTarget;
+    uint64_t m_frame = 0;
+    int m_updateDepth = 0;
+    bool m_garbage = false;
+};
+
+} // namespace engine
