@@ -90,8 +90,10 @@ class JniBackend final : public BridgeBackend {
 public:
     explicit JniBackend(JavaVM* vm) : m_vm(vm) {}
     ~JniBackend() override {
-        if (m_stringClass) {
-            if (JNIEnv* e = jni()) {
+        // Never attach here: this may run while the process (and the VM) is going away.
+        JNIEnv* e = nullptr;
+        if (m_stringClass && m_vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) == JNI_OK) {
+            {
                 e->DeleteGlobalRef(m_stringClass);
             }
         }
@@ -134,7 +136,8 @@ public:
             return false;
         }
         jclass cls = e->FindClass(m.className.c_str());
-        if (!cls || clearException(e, nullptr)) {
+        // FindClass and Get*MethodID throw when they fail; clear that before anything else.
+        if (clearException(e, nullptr) || !cls) {
             if (cls) {
                 e->DeleteLocalRef(cls);
             }
@@ -142,7 +145,7 @@ public:
         }
         jmethodID id = isStatic ? e->GetStaticMethodID(cls, m.name.c_str(), m.signature.c_str())
                                 : e->GetMethodID(cls, m.name.c_str(), m.signature.c_str());
-        if (!id || clearException(e, nullptr)) {
+        if (clearException(e, nullptr) || !id) {
             e->DeleteLocalRef(cls);
             return false;
         }
