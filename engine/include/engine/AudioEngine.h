@@ -1,0 +1,126 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// What an audio backend does with named sound files (full paths, already resolved).
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual bool preloadMusic(const std::string& path) = 0;
+    virtual bool playMusic(const std::string& path, bool loop) = 0;
+    virtual void pauseMusic() = 0;
+    virtual void resumeMusic() = 0;
+    virtual void stopMusic() = 0;
+    [[nodiscard]] virtual bool isMusicPlaying() const = 0;
+    virtual bool preloadEffect(const std::string& path) = 0;
+    // 0 when the effect could not be played.
+    virtual unsigned playEffect(const std::string& path, bool loop) = 0;
+    virtual void pauseAllEffects() = 0;
+    virtual void resumeAllEffects() = 0;
+    virtual void stopAllEffects() = 0;
+};
+
+struct AudioCall {
+    enum class Kind {
+        PreloadMusic,
+        PlayMusic,
+        PauseMusic,
+        ResumeMusic,
+        StopMusic,
+        PreloadEffect,
+        PlayEffect,
+        PauseAllEffects,
+        ResumeAllEffects,
+        StopAllEffects
+    };
+    Kind kind;
+    std::string file; // asset name as the game asked for it; empty for calls without one
+    bool ok = true;   // false when the file was missing or did not decode
+    bool loop = false;
+};
+
+// The headless backend: decodes every file it is asked to preload or play (Ogg Vorbis
+// through vorbisfile, MP3 through mpg123), so a broken sound asset fails, and records
+// every call. Music state follows the calls the way a player would hear it.
+class AudioRecorder : public AudioBackend {
+public:
+    bool preloadMusic(const std::string& path) override;
+    bool playMusic(const std::string& path, bool loop) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    void stopMusic() override;
+    [[nodiscard]] bool isMusicPlaying() const override { return m_musicPlaying && !m_musicPaused; }
+    bool preloadEffect(const std::string& path) override;
+    unsigned playEffect(const std::string& path, bool loop) override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void stopAllEffects() override;
+
+    [[nodiscard]] const std::vector<AudioCall>& calls() const { return m_calls; }
+    void clearCalls() { m_calls.clear(); }
+    // Names of the effects played, in order (what a test usually wants to see).
+    [[nodiscard]] std::vector<std::string> playedEffects() const;
+    [[nodiscard]] const std::string& currentMusic() const { return m_music; }
+    [[nodiscard]] bool areEffectsPaused() const { return m_effectsPaused; }
+
+    // Decodes the whole file; false (and a log line saying why) when it cannot. Results are
+    // remembered per path, so repeated plays cost nothing.
+    bool decode(const std::string& path);
+
+    // Set by AudioEngine before each call: the name the game used.
+    void setRequestedName(const std::string& name) { m_requested = name; }
+
+private:
+    void record(AudioCall::Kind kind, bool ok, bool loop = false, bool withFile = true);
+    std::vector<AudioCall> m_calls;
+    std::vector<std::pair<std::string, bool>> m_decoded;
+    std::string m_requested;
+    std::string m_music;
+    bool m_musicPlaying = false;
+    bool m_musicPaused = false;
+    bool m_effectsPaused = false;
+    unsigned m_nextEffect = 1;
+};
+
+// Background music and sound effects by asset name. One process-wide instance.
+class AudioEngine {
+public:
+    static AudioEngine* getInstance();
+
+    // Backends. The recorder is the default (headless runs and tests); the window host
+    // switches to SDL2_mixer with useMixer(), which falls back to the recorder (and says so)
+    // when no audio device opens.
+    AudioRecorder* useRecorder();
+    bool useMixer();
+    void setBackend(std::unique_ptr<AudioBackend> backend);
+    [[nodiscard]] AudioBackend* getBackend() const { return m_backend.get(); }
+    // The recorder when it is the backend, else null.
+    [[nodiscard]] AudioRecorder* getRecorder() const;
+
+    bool preloadBackgroundMusic(const std::string& file);
+    bool playBackgroundMusic(const std::string& file, bool loop = false);
+    void pauseBackgroundMusic();
+    void resumeBackgroundMusic();
+    void stopBackgroundMusic(bool releaseData = false);
+    [[nodiscard]] bool isBackgroundMusicPlaying() const;
+
+    bool preloadEffect(const std::string& file);
+    unsigned playEffect(const std::string& file, bool loop = false);
+    void pauseAllEffects();
+    void resumeAllEffects();
+    void stopAllEffects();
+
+private:
+    AudioEngine();
+    std::string resolve(const std::string& file) const;
+    std::unique_ptr<AudioBackend> m_backend;
+};
+
+// SDL2_mixer playback for the window; null when the audio device does not open.
+std::unique_ptr<AudioBackend> createMixerAudioBackend();
+
+} // namespace engine
