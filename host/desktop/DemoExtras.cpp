@@ -1,0 +1,3 @@
+#include "DemoExtras.h"
+
+void addExtrasToDemo(engine::Node* root) {}

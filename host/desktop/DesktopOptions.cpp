@@ -1,0 +1,104 @@
+#include "DesktopOptions.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+bool parseFloat(const std::string& s, float& out) {
+    char* end = nullptr;
+    out = std::strtof(s.c_str(), &end);
+    return end && *end == '\0' && !s.empty() && out >= 0;
+}
+
+bool parseSize(const std::string& s, int& w, int& h) {
+    size_t x = s.find_first_of("xX");
+    if (x == std::string::npos) {
+        return false;
+    }
+    char* end = nullptr;
+    long lw = std::strtol(s.substr(0, x).c_str(), &end, 10);
+    if (!end || *end) {
+        return false;
+    }
+    long lh = std::strtol(s.substr(x + 1).c_str(), &end, 10);
+    if (!end || *end) {
+        return false;
+    }
+    if (lw < 16 || lh < 16 || lw > 8192 || lh > 8192) {
+        return false;
+    }
+    w = int(lw);
+    h = int(lh);
+    return true;
+}
+
+} // namespace
+
+const char* usageText() {
+    return "usage: glamdrift [--headless] [--seconds N] [--script FILE] [--shots DIR] [--size WxH]\n"
+           "                 [--data DIR] [--assets DIR] [--lang CODE] [--demo]\n"
+           "  --headless      no window (also when there is no display or no window can open)\n"
+           "  --seconds N     stop after N seconds (headless default 3, or the script's length)\n"
+           "  --script FILE   play input lines: tap, drag, pinch, turn, back, wait, screenshot\n"
+           "  --shots DIR     where screenshots go; one is taken when the run ends\n"
+           "  --size WxH      frame size in pixels (default 960x640)\n"
+           "  --data DIR      writable directory for saves and pictures\n"
+           "  --assets DIR    generated assets root (holds the \"hd\" folder)\n"
+           "  --lang CODE     device language, e.g. en, ko, ja (default from $LANG)\n"
+           "  --demo          run the engine demo instead of the game\n";
+}
+
+std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& out) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        auto value = [&](std::string& dst) -> bool {
+            if (i + 1 >= argc) {
+                return false;
+            }
+            dst = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") {
+            out.headless = true;
+        } else if (arg == "--demo") {
+            out.demo = true;
+        } else if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--seconds") {
+            float s = 0;
+            if (!value(v) || !parseFloat(v, s)) {
+                return "--seconds needs a number of seconds";
+            }
+            out.seconds = s;
+        } else if (arg == "--script") {
+            if (!value(out.script)) {
+                return "--script needs a file";
+            }
+        } else if (arg == "--shots") {
+            if (!value(out.shots)) {
+                return "--shots needs a directory";
+            }
+        } else if (arg == "--size") {
+            if (!value(v) || !parseSize(v, out.width, out.height)) {
+                return "--size needs WIDTHxHEIGHT in pixels, e.g. 960x640";
+            }
+        } else if (arg == "--data") {
+            if (!value(out.data)) {
+                return "--data needs a directory";
+            }
+        } else if (arg == "--assets") {
+            if (!value(out.assets)) {
+                return "--assets needs a directory";
+            }
+        } else if (arg == "--lang") {
+            if (!value(out.lang)) {
+                return "--lang needs a language code";
+            }
+        } else {
+            return "unknown option " + std::string(arg);
+        }
+    }
+    return std::nullopt;
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// What the command line asked for. Parsing never exits; main decides what to do with an
+// error or --help.
+struct DesktopOptions {
+    bool headless = false;
+    bool demo = false;
+    bool help = false;
+    std::optional<float> seconds;
+    std::string script;
+    std::string shots;
+    int width = 960;
+    int height = 640;
+    std::string data;
+    std::string assets;
+    std::string lang;
+};
+
+// Null error on success; otherwise a message for the user.
+std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& out);
+const char* usageText();
