@@ -1,0 +1,275 @@
+#include "engine/Scheduler.h"
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+// Accumulated float steps land a hair short of the due time (six steps of 1/60 s are
+// 0.0999999 s); the slack keeps such a call in the frame where the player expects it.
+constexpr double kDueSlack = 1e-6;
+} // namespace
+
+struct Scheduler::Timer {
+    std::string key;
+    SchedulerFunc fn;
+    double interval = 0;
+    double delay = 0;
+    unsigned repeat = kRepeatForever;
+    double elapsed = 0;
+    unsigned calls = 0;
+    uint64_t frameAdded = 0;
+    bool dead = false;
+};
+
+struct Scheduler::Entry {
+    Ref* target = nullptr;
+    bool paused = false;
+    bool dead = false;
+    std::vector<std::unique_ptr<Timer>> timers;
+    // Shared so an update may unschedule or replace itself while it runs.
+    std::shared_ptr<SchedulerFunc> update;
+    int updatePriority = 0;
+    uint64_t updateFrame = 0;
+
+    [[nodiscard]] bool empty() const {
+        return !update && std::none_of(timers.begin(), timers.end(), [](const auto& t) { return !t->dead; });
+    }
+};
+
+Scheduler::Scheduler() = default;
+Scheduler::~Scheduler() = default;
+
+Scheduler::Entry* Scheduler::findEntry(Ref* target) const {
+    auto it = m_byTarget.find(target);
+    return it == m_byTarget.end() ? nullptr : it->second;
+}
+
+Scheduler::Entry& Scheduler::entryFor(Ref* target, bool paused) {
+    if (Entry* e = findEntry(target)) {
+        return *e;
+    }
+    auto entry = std::make_unique<Entry>();
+    entry->target = target;
+    entry->paused = paused;
+    Entry* raw = entry.get();
+    m_entries.push_back(std::move(entry));
+    m_byTarget[target] = raw;
+    return *raw;
+}
+
+void Scheduler::schedule(SchedulerFunc fn, Ref* target, const std::string& key, float interval, unsigned repeat,
+                         float delay, bool paused) {
+    if (!fn || !target) {
+        return;
+    }
+    Entry& e = entryFor(target, paused);
+    for (auto& t : e.timers) {
+        if (!t->dead && t->key == key) {
+            t->dead = true;
+            m_garbage = true;
+        }
+    }
+    auto timer = std::make_unique<Timer>();
+    timer->key = key;
+    timer->fn = std::move(fn);
+    timer->interval = std::max(0.0f, interval);
+    timer->delay = std::max(0.0f, delay);
+    timer->repeat = repeat;
+    timer->frameAdded = m_frame;
+    e.timers.push_back(std::move(timer));
+    collectGarbage();
+}
+
+void Scheduler::unschedule(const std::string& key, Ref* target) {
+    Entry* e = findEntry(target);
+    if (!e) {
+        return;
+    }
+    for (auto& t : e->timers) {
+        if (!t->dead && t->key == key) {
+            t->dead = true;
+            m_garbage = true;
+        }
+    }
+    collectGarbage();
+}
+
+bool Scheduler::isScheduled(const std::string& key, Ref* target) const {
+    Entry* e = findEntry(target);
+    if (!e || e->dead) {
+        return false;
+    }
+    return std::any_of(e->timers.begin(), e->timers.end(), [&](const auto& t) { return !t->dead && t->key == key; });
+}
+
+void Scheduler::scheduleUpdate(SchedulerFunc fn, Ref* target, int priority, bool paused) {
+    if (!fn || !target) {
+        return;
+    }
+    Entry& e = entryFor(target, paused);
+    e.update = std::make_shared<SchedulerFunc>(std::move(fn));
+    e.updatePriority = priority;
+    e.updateFrame = m_frame;
+}
+
+void Scheduler::unscheduleUpdate(Ref* target) {
+    if (Entry* e = findEntry(target)) {
+        e->update.reset();
+        m_garbage = true;
+        collectGarbage();
+    }
+}
+
+void Scheduler::unscheduleAllForTarget(Ref* target) {
+    Entry* e = findEntry(target);
+    if (!e) {
+        return;
+    }
+    e->dead = true;
+    e->update.reset();
+    for (auto& t : e->timers) {
+        t->dead = true;
+    }
+    // The entry leaves the lookup at once: a new object at the same address starts clean.
+    m_byTarget.erase(target);
+    m_garbage = true;
+    collectGarbage();
+}
+
+void Scheduler::unscheduleAll() {
+    for (auto& e : m_entries) {
+        e->dead = true;
+        e->update.reset();
+        for (auto& t : e->timers) {
+            t->dead = true;
+        }
+    }
+    m_byTarget.clear();
+    m_garbage = true;
+    collectGarbage();
+}
+
+void Scheduler::pauseTarget(Ref* target) {
+    if (Entry* e = findEntry(target)) {
+        e->paused = true;
+    }
+}
+
+void Scheduler::resumeTarget(Ref* target) {
+    if (Entry* e = findEntry(target)) {
+        e->paused = false;
+    }
+}
+
+bool Scheduler::isTargetPaused(Ref* target) const {
+    Entry* e = findEntry(target);
+    return e && e->paused;
+}
+
+void Scheduler::beginFrame() { ++m_frame; }
+
+void Scheduler::update(float frameDt) {
+    const double dt = static_cast<double>(frameDt) * m_timeScale;
+    ++m_updateDepth;
+
+    // Per-frame updates, lower priority first, ties in scheduling order.
+    std::vector<Entry*> updates;
+    for (auto& e : m_entries) {
+        if (!e->dead && !e->paused && e->update && e->updateFrame != m_frame) {
+            updates.push_back(e.get());
+        }
+    }
+    std::stable_sort(updates.begin(), updates.end(),
+                     [](const Entry* a, const Entry* b) { return a->updatePriority < b->updatePriority; });
+    for (Entry* e : updates) {
+        if (e->dead || e->paused || !e->update) {
+            continue;
+        }
+        RefPtr<Ref> keepTarget(e->target);
+        std::shared_ptr<SchedulerFunc> fn = e->update;
+        (*fn)(static_cast<float>(dt));
+    }
+
+    // Timers. Entries and timers added meanwhile sit at the end and wait for the next frame.
+    const size_t entryCount = m_entries.size();
+    for (size_t i = 0; i < entryCount; ++i) {
+        Entry* e = m_entries[i].get();
+        if (e->dead || e->paused) {
+            continue;
+        }
+        RefPtr<Ref> keepTarget(e->target);
+        for (size_t j = 0; j < e->timers.size() && !e->dead && !e->paused; ++j) {
+            Timer* t = e->timers[j].get();
+            if (t->dead || t->frameAdded == m_frame) {
+                continue;
+            }
+            t->elapsed += dt;
+            while (!t->dead && !e->dead) {
+                const bool first = t->calls == 0;
+                const double due = (first && t->delay > 0) ? t->delay : t->interval;
+                double passed;
+                if (due <= 0) {
+                    // Every frame: one call with the time since the last one.
+                    passed = t->elapsed;
+                    t->elapsed = 0;
+                } else {
+                    if (t->elapsed + kDueSlack < due) {
+                        break;
+                    }
+                    t->elapsed = std::max(0.0, t->elapsed - due);
+                    passed = due;
+                }
+                ++t->calls;
+                if (t->repeat != kRepeatForever && t->calls > t->repeat) {
+                    t->dead = true;
+                    m_garbage = true;
+                }
+                t->fn(static_cast<float>(passed));
+                if (due <= 0) {
+                    break;
+                }
+            }
+        }
+    }
+
+    --m_updateDepth;
+    collectGarbage();
+}
+
+void Scheduler::collectGarbage() {
+    if (m_updateDepth > 0 || !m_garbage) {
+        return;
+    }
+    m_garbage = false;
+    // Callbacks are destroyed only after the lists are consistent: a captured reference may
+    // be the last one to a node, whose destructor comes back here.
+    std::vector<std::unique_ptr<Timer>> deadTimers;
+    std::vector<std::unique_ptr<Entry>> deadEntries;
+    for (auto& e : m_entries) {
+        for (auto& t : e->timers) {
+            if (t->dead) {
+                deadTimers.push_back(std::move(t));
+            }
+        }
+        std::erase_if(e->timers, [](const auto& t) { return !t; });
+    }
+    for (auto& e : m_entries) {
+        if (e->dead) {
+            deadEntries.push_back(std::move(e));
+        } else if (e->empty()) {
+            m_byTarget.erase(e->target);
+            deadEntries.push_back(std::move(e));
+        }
+    }
+    std::erase_if(m_entries, [](const auto& e) { return !e; });
+    ++m_updateDepth;
+    deadTimers.clear();
+    deadEntries.clear();
+    --m_updateDepth;
+    if (m_garbage) {
+        collectGarbage();
+    }
+}
+
+} // namespace engine
