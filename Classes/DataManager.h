@@ -8,14 +8,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "QuestTables.h"
 #include "_PreDefine.h"
 #include "engine/Geometry.h"
+#include "engine/Image.h"
 
 namespace engine {
-class Image;
 class RenderTarget;
 class Sprite;
 class Texture;
@@ -142,8 +143,8 @@ public:
 
     // The two saved photo-frame pictures; `cameraType` 2 is the 2x3 frame, otherwise 3x2.
     void saveFrame(engine::Size size, int cameraType, engine::RenderTarget* renderTexture);
-    // Null when the file cannot be read or no image can be built from it; the caller owns it.
-    engine::Image* loadFrameCCImage(engine::Size size, int cameraType);
+    // None when the file cannot be read or no image can be built from it.
+    std::optional<engine::Image> loadFrameCCImage(engine::Size size, int cameraType);
     void loadFrame();
 
     // The saved blocks as the raw memory images the files hold.

@@ -1,0 +1,59 @@
+// The two photo-frame pictures the store keeps across runs: raw RGBA files in the writable
+// directory, one per frame layout.
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "DataManager.h"
+#include "engine/Director.h"
+#include "engine/Texture.h"
+
+namespace {
+
+const char* frameFileName(int cameraType) { return cameraType == 2 ? "save_frame_23" : "save_frame_32"; }
+
+// The frame file's byte count, computed in floating point as the writer does.
+size_t frameByteLength(engine::Size size, float scale) {
+    const float bytes = size.width * scale * size.height * scale * 4.f;
+    return bytes > 0 ? static_cast<size_t>(bytes) : 0;
+}
+
+} // namespace
+
+std::optional<engine::Image> DataManager::loadFrameCCImage(engine::Size size, int cameraType) {
+    FILE* f = std::fopen(getFilePath(frameFileName(cameraType)).c_str(), "rb");
+    if (f == nullptr) return std::nullopt;
+    const float scale = engine::Director::getInstance()->getContentScaleFactor();
+    const int width = static_cast<int>(size.width * scale);
+    const int height = static_cast<int>(size.height * scale);
+    const size_t length = frameByteLength(size, scale);
+    // The buffer always covers the whole picture, so a short file or a length that rounds
+    // below width x height x 4 leaves transparent black instead of reading past the end.
+    const size_t pixelBytes = width > 0 && height > 0 ? static_cast<size_t>(width) * height * 4 : 0;
+    std::vector<uint8_t> data(std::max(length, pixelBytes), 0);
+    const size_t got = std::fread(data.data(), 1, length, f);
+    (void)got;
+    std::fclose(f);
+    data.resize(pixelBytes);
+    engine::Image image;
+    if (!image.initWithPixels(std::move(data), width, height, false)) return std::nullopt;
+    return image;
+}
+
+void DataManager::loadFrame() {
+    struct Frame {
+        engine::Size size;
+        int cameraType;
+        engine::Texture** texture;
+    };
+    for (const Frame& frame : {Frame{frame2x3Size, 2, &savedFrameTexture23}, Frame{frame3x2Size, 3, &savedFrameTexture32}}) {
+        std::optional<engine::Image> image = loadFrameCCImage(frame.size, frame.cameraType);
+        if (!image) continue;
+        engine::RefPtr<engine::Texture> texture = engine::Texture::createWithImage(*image);
+        if (!texture) continue;
+        if (*frame.texture != nullptr) (*frame.texture)->release();
+        texture->retain();
+        *frame.texture = texture.get();
+    }
+}
