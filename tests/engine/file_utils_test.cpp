@@ -1,0 +1,117 @@
+// Search paths, the writable directory and the device language.
+#include "engine/Device.h"
+#include "engine/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TempDir {
+    TempDir() {
+        char pattern[] = "/tmp/glamdrift-files-XXXXXX";
+        path = mkdtemp(pattern);
+    }
+    ~TempDir() { fs::remove_all(path); }
+    void touch(const std::string& rel) const {
+        fs::create_directories(fs::path(path + "/" + rel).parent_path());
+        std::ofstream(path + "/" + rel) << rel;
+    }
+    std::string path;
+};
+
+} // namespace
+
+TEST(FileUtils, SearchPathsInOrderThenTheRoot) {
+    TempDir dir;
+    dir.touch("hd/a.png");
+    dir.touch("sd/a.png");
+    dir.touch("sd/b.png");
+    dir.touch("c.ogg");
+    FileUtils* fu = FileUtils::getInstance();
+    fu->setAssetsRoot(dir.path);
+    fu->setSearchPaths({"hd", "sd"});
+    EXPECT_EQ(fu->fullPathForFilename("a.png"), dir.path + "/hd/a.png");
+    EXPECT_EQ(fu->fullPathForFilename("b.png"), dir.path + "/sd/b.png");
+    EXPECT_EQ(fu->fullPathForFilename("c.ogg"), dir.path + "/c.ogg");
+    EXPECT_EQ(fu->fullPathForFilename("d.png"), "");
+    EXPECT_EQ(fu->fullPathForFilename(dir.path + "/sd/a.png"), dir.path + "/sd/a.png");
+    EXPECT_EQ(fu->fullPathForFilename(dir.path + "/nothing"), "");
+    EXPECT_EQ(fu->fullPathForFilename("hd"), ""); // a directory is not an asset
+    auto data = fu->getFileData("b.png");
+    ASSERT_TRUE(data.has_value());
+    EXPECT_EQ(std::string(data->begin(), data->end()), "sd/b.png");
+    EXPECT_FALSE(fu->getFileData("d.png").has_value());
+    fu->setSearchPaths({});
+    fu->setAssetsRoot("");
+}
+
+TEST(FileUtils, WritablePathDefaultsUnderXdgDataHomeOrHomeAndIsCreated) {
+    TempDir dir;
+    FileUtils* fu = FileUtils::getInstance();
+    fu->setWritablePath("");
+    std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+
+    setenv("XDG_DATA_HOME", (dir.path + "/xdg").c_str(), 1);
+    EXPECT_EQ(fu->getWritablePath(), dir.path + "/xdg/glamdrift/");
+    EXPECT_TRUE(fs::is_directory(dir.path + "/xdg/glamdrift"));
+
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", (dir.path + "/home").c_str(), 1);
+    EXPECT_EQ(fu->getWritablePath(), dir.path + "/home/.local/share/glamdrift/");
+    EXPECT_TRUE(fs::is_directory(dir.path + "/home/.local/share/glamdrift"));
+
+    fu->setWritablePath(dir.path + "/chosen");
+    EXPECT_EQ(fu->getWritablePath(), dir.path + "/chosen/");
+    EXPECT_TRUE(fs::is_directory(dir.path + "/chosen"));
+
+    fu->setWritablePath("");
+    if (!oldXdg.empty()) {
+        setenv("XDG_DATA_HOME", oldXdg.c_str(), 1);
+    }
+    setenv("HOME", oldHome.c_str(), 1);
+}
+
+TEST(FileUtils, StrictModeHandsMissingAssetsToTheHandlerOnly) {
+    FileUtils* fu = FileUtils::getInstance();
+    std::vector<std::string> seen;
+    fu->setMissingAssetHandler([&](const std::string& n) { seen.push_back(n); });
+    testing::internal::CaptureStderr();
+    fu->setStrictAssets(false);
+    fu->reportMissingAsset("lenient.png");
+    fu->setStrictAssets(true);
+    fu->reportMissingAsset("strict.png");
+    std::string err = testing::internal::GetCapturedStderr();
+    fu->setStrictAssets(false);
+    fu->setMissingAssetHandler(nullptr);
+    EXPECT_EQ(seen, std::vector<std::string>{"strict.png"});
+    EXPECT_NE(err.find("lenient.png"), std::string::npos);
+    EXPECT_NE(err.find("strict.png"), std::string::npos);
+}
+
+TEST(Device, LanguageFromCodeOrLang) {
+    struct Case {
+        const char* code;
+        LanguageType language;
+        const char* normalised;
+    };
+    const Case cases[] = {
+        {"ko", LanguageType::Korean, "ko"},       {"ja_JP.UTF-8", LanguageType::Japanese, "ja"},
+        {"en-US", LanguageType::English, "en"},   {"KO_kr", LanguageType::Korean, "ko"},
+        {"C", LanguageType::English, "en"},       {"", LanguageType::English, "en"},
+        {"pt_BR", LanguageType::Other, "pt"},     {"zh.UTF-8", LanguageType::Chinese, "zh"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        Device::setLanguageCode(c.code);
+        EXPECT_EQ(Device::getCurrentLanguage(), c.language);
+        EXPECT_EQ(Device::getLanguageCode(), c.normalised);
+    }
+}

@@ -1,0 +1,218 @@
+// Sprites as a player sees them: real pixels from a headless GLES2 frame, batching into
+// draw calls, sizes in points, and what happens with a missing picture.
+#include "AppHarness.h"
+
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Image.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace engine;
+
+namespace {
+
+// 480 x 320 design points on the 960 x 640 frame with double-resolution art: one texture
+// pixel is one frame pixel, and a point is two of them.
+class SceneApp : public Application {
+public:
+    explicit SceneApp(std::function<void(Scene*)> build) : m_build(std::move(build)) {}
+    bool applicationDidFinishLaunching() override {
+        Director* d = Director::getInstance();
+        d->setDesignResolutionSize(480, 320);
+        d->setContentScaleFactor(2);
+        RefPtr<Scene> scene = Scene::create();
+        m_build(scene.get());
+        d->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+
+private:
+    std::function<void(Scene*)> m_build;
+};
+
+std::unique_ptr<harness::AppHarness> bootScene(std::function<void(Scene*)> build) {
+    return std::make_unique<harness::AppHarness>(std::make_unique<SceneApp>(std::move(build)));
+}
+
+// White picture whose top-left quarter is red, so orientation and flips show.
+Image markedImage(int w, int h) {
+    std::vector<uint8_t> px(size_t(w) * h * 4, 255);
+    for (int y = 0; y < h / 2; ++y) {
+        for (int x = 0; x < w / 2; ++x) {
+            uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            p[1] = p[2] = 0;
+        }
+    }
+    Image img;
+    img.initWithPixels(std::move(px), w, h, false);
+    return img;
+}
+
+Texture* markedTexture(const std::string& key = "test:marked") {
+    return TextureCache::getInstance()->addImage(markedImage(40, 40), key);
+}
+
+::testing::AssertionResult near(Color4B got, Color4B want, int tol = 3) {
+    auto d = [](int a, int b) { return a > b ? a - b : b - a; };
+    if (d(got.r, want.r) <= tol && d(got.g, want.g) <= tol && d(got.b, want.b) <= tol) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b)
+                                         << ") want (" << int(want.r) << "," << int(want.g) << "," << int(want.b)
+                                         << ")";
+}
+
+constexpr Color4B kBlack{0, 0, 0, 255};
+constexpr Color4B kRed{255, 0, 0, 255};
+constexpr Color4B kWhite{255, 255, 255, 255};
+
+} // namespace
+
+TEST(SpritePixels, PositionOrientationFlipColourAndOpacity) {
+    Sprite* plain = nullptr;
+    Sprite* flipped = nullptr;
+    Sprite* tinted = nullptr;
+    Sprite* faded = nullptr;
+    auto h = bootScene([&](Scene* scene) {
+        Texture* tex = markedTexture();
+        auto add = [&](Vec2 at) {
+            RefPtr<Sprite> s = Sprite::createWithTexture(tex);
+            s->setPosition(at);
+            scene->addChild(s.get());
+            return s.get();
+        };
+        plain = add({100, 50});
+        flipped = add({200, 50});
+        flipped->setFlipX(true);
+        tinted = add({300, 50});
+        tinted->setColor({0, 255, 0});
+        faded = add({400, 50});
+        faded->setOpacity(128);
+    });
+    ASSERT_TRUE(h->launched());
+    h->step();
+    ASSERT_EQ(plain->getContentSize(), Size(20, 20));
+
+    // Centred on (100, 50), 20 points wide: red in the upper left (y up), white elsewhere.
+    EXPECT_TRUE(near(h->pixelAt({95, 55}), kRed));
+    EXPECT_TRUE(near(h->pixelAt({105, 55}), kWhite));
+    EXPECT_TRUE(near(h->pixelAt({95, 45}), kWhite));
+    EXPECT_TRUE(near(h->pixelAt({89, 50}), kBlack));
+    EXPECT_TRUE(near(h->pixelAt({100, 61}), kBlack));
+    EXPECT_TRUE(near(h->pixelAt({91, 59}), kRed));
+
+    EXPECT_TRUE(near(h->pixelAt({195, 55}), kWhite));
+    EXPECT_TRUE(near(h->pixelAt({205, 55}), kRed));
+
+    // Colour multiplies: red * green is black, white * green is green.
+    EXPECT_TRUE(near(h->pixelAt({295, 55}), kBlack));
+    EXPECT_TRUE(near(h->pixelAt({305, 45}), {0, 255, 0, 255}));
+
+    // Half opacity over black.
+    EXPECT_TRUE(near(h->pixelAt({395, 55}), {128, 0, 0, 255}));
+    EXPECT_TRUE(near(h->pixelAt({405, 45}), {128, 128, 128, 255}));
+
+    // Moving it moves the pixels on the next frame.
+    plain->setPosition(150, 200);
+    h->step();
+    EXPECT_TRUE(near(h->pixelAt({95, 55}), kBlack));
+    EXPECT_TRUE(near(h->pixelAt({145, 205}), kRed));
+}
+
+TEST(SpritePixels, OpacityCascadesFromTheParentAndTextureRectsPickTheirPart) {
+    auto h = bootScene([&](Scene* scene) {
+        Texture* tex = markedTexture();
+        RefPtr<Node> parent = Node::create();
+        parent->setOpacity(64);
+        RefPtr<Sprite> child = Sprite::createWithTexture(tex);
+        child->setPosition(100, 100);
+        parent->addChild(child.get());
+        scene->addChild(parent.get());
+        // The red quarter alone: 10 x 10 points from the picture's top-left.
+        RefPtr<Sprite> part = Sprite::createWithTexture(tex, Rect(0, 0, 10, 10));
+        part->setPosition(300, 100);
+        scene->addChild(part.get());
+    });
+    h->step();
+    EXPECT_TRUE(near(h->pixelAt({105, 95}), {64, 64, 64, 255}));
+    EXPECT_TRUE(near(h->pixelAt({298, 98}), kRed));
+    EXPECT_TRUE(near(h->pixelAt({302, 102}), kRed));
+    EXPECT_TRUE(near(h->pixelAt({306, 100}), kBlack));
+}
+
+TEST(SpriteBatching, DrawCallsFollowRunsOfTextureAndBlend) {
+    struct Case {
+        const char* layout; // one letter per sprite: texture a or b; upper case = additive blend
+        size_t drawCalls;
+    };
+    const Case cases[] = {
+        {"aaaa", 1}, {"aabb", 2}, {"abab", 4}, {"aaAa", 3}, {"aaaabbbbaaaa", 3}, {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        auto h = bootScene([&](Scene* scene) {
+            Texture* a = markedTexture("test:a");
+            Texture* b = markedTexture("test:b");
+            float x = 20;
+            for (const char* p = c.layout; *p; ++p, x += 30) {
+                RefPtr<Sprite> s = Sprite::createWithTexture(std::tolower(*p) == 'a' ? a : b);
+                if (std::isupper(*p)) {
+                    s->setBlendFunc(BlendFunc::additive());
+                }
+                s->setPosition(x, 100);
+                scene->addChild(s.get());
+            }
+        });
+        h->step();
+        EXPECT_EQ(h->lastQueueDrawCalls(), c.drawCalls);
+        EXPECT_EQ(h->lastFrameDrawCalls(), c.drawCalls);
+    }
+}
+
+TEST(SpriteSize, ContentSizeIsTheTextureRectInPoints) {
+    struct Case {
+        int w, h;
+        float scale;
+        Size points;
+    };
+    const Case cases[] = {{520, 1560, 2, {260, 780}}, {40, 40, 1, {40, 40}}, {3, 5, 2, {1.5f, 2.5f}}};
+    for (const Case& c : cases) {
+        Director::getInstance()->setContentScaleFactor(c.scale);
+        Image img;
+        img.initWithPixels(std::vector<uint8_t>(size_t(c.w) * c.h * 4, 255), c.w, c.h, false);
+        RefPtr<Texture> tex = Texture::createWithImage(img);
+        RefPtr<Sprite> s = Sprite::createWithTexture(tex.get());
+        ASSERT_NE(s, nullptr);
+        EXPECT_EQ(s->getContentSize(), c.points);
+        EXPECT_EQ(s->getAnchorPoint(), Vec2(0.5f, 0.5f));
+        EXPECT_EQ(s->boundingBox().size, c.points);
+    }
+    Director::getInstance()->setContentScaleFactor(1);
+}
+
+TEST(SpriteFile, MissingPictureGivesNoSpriteAndOneLogLineNamingIt) {
+    FileUtils* fu = FileUtils::getInstance();
+    std::vector<std::string> reported;
+    fu->setStrictAssets(true);
+    fu->setMissingAssetHandler([&](const std::string& name) { reported.push_back(name); });
+    testing::internal::CaptureStderr();
+    RefPtr<Sprite> s = Sprite::create("no_such_picture.png");
+    std::string err = testing::internal::GetCapturedStderr();
+    fu->setMissingAssetHandler(nullptr);
+    fu->setStrictAssets(false);
+
+    EXPECT_EQ(s, nullptr);
+    EXPECT_EQ(reported, std::vector<std::string>{"no_such_picture.png"});
+    size_t lines = std::count(err.begin(), err.end(), '\n');
+    EXPECT_EQ(lines, 1u) << err;
+    EXPECT_NE(err.find("glamdrift"), std::string::npos) << err;
+    EXPECT_NE(err.find("no_such_picture.png"), std::string::npos) << err;
+}
