@@ -1,0 +1,234 @@
+// The glamdrift program itself: a scripted headless run, and a real window under Xvfb
+// that takes a mouse click.
+#include "engine/Image.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <fcntl.h>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using engine::Color4B;
+using engine::Image;
+
+namespace {
+
+// The program sits beside the tests in the build tree: <build>/host/desktop/glamdrift.
+std::string programPath() {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return (self.parent_path().parent_path() / "host" / "desktop" / "glamdrift").string();
+}
+
+std::string findOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string all = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(':', start);
+        std::string dir = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
+        if (access(candidate.c_str(), X_OK) == 0) {
+            return candidate.string();
+        }
+        if (end == std::string::npos) {
+            break;
+        }
+        start = end + 1;
+    }
+    return {};
+}
+
+struct TempDir {
+    TempDir() {
+        char pattern[] = "/tmp/glamdrift-program-XXXXXX";
+        path = mkdtemp(pattern);
+        path += "/";
+    }
+    ~TempDir() { fs::remove_all(path); }
+    std::string path;
+};
+
+// Starts `argv` with extra environment entries; returns the pid or -1.
+pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
+            const std::string& outputFile = "/dev/null") {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        env.emplace_back(*e);
+    }
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+    std::vector<char*> cargv, cenv;
+    for (const auto& a : argv) {
+        cargv.push_back(const_cast<char*>(a.c_str()));
+    }
+    cargv.push_back(nullptr);
+    for (const auto& e : env) {
+        cenv.push_back(const_cast<char*>(e.c_str()));
+    }
+    cenv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? pid : -1;
+}
+
+// Exit status, or -1 if it had to be killed after `timeout`.
+int waitFor(pid_t pid, std::chrono::seconds timeout) {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+int run(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& out,
+        int timeoutSeconds = 120) {
+    pid_t pid = spawn(argv, env, out);
+    return pid < 0 ? -2 : waitFor(pid, std::chrono::seconds(timeoutSeconds));
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool bluish(Color4B c) { return c.b > 150 && c.b > c.r + 40; }
+
+// The demo's blue disc starts in the middle of the frame; a tap moves it to the tap.
+constexpr int kTapX = 800, kTapY = 120; // frame pixels, top-left origin, of design point (400, 260)
+
+} // namespace
+
+TEST(DesktopProgram, HeadlessScriptTapsAndWritesEveryScreenshot) {
+    std::string program = programPath();
+    ASSERT_TRUE(fs::exists(program)) << program;
+    TempDir dir;
+    {
+        std::ofstream script(dir.path + "script.txt");
+        script << "# a comment line\n"
+                  "screenshot start\n"
+                  "tap 400 260\n"
+                  "wait 0.5\n"
+                  "screenshot moved\n";
+    }
+    std::string log = dir.path + "log.txt";
+    int rc = run({program, "--headless", "--demo", "--script", dir.path + "script.txt", "--shots",
+                  dir.path + "shots", "--data", dir.path + "data"},
+                 {}, log);
+    ASSERT_EQ(rc, 0) << readFile(log);
+    Image start, moved, last;
+    ASSERT_TRUE(start.initWithFile(dir.path + "shots/start.png"));
+    ASSERT_TRUE(moved.initWithFile(dir.path + "shots/moved.png"));
+    ASSERT_TRUE(last.initWithFile(dir.path + "shots/final.png"));
+    EXPECT_EQ(moved.getWidth(), 960);
+    EXPECT_EQ(moved.getHeight(), 640);
+    EXPECT_FALSE(bluish(moved.pixelAt(480, 320)));
+    EXPECT_TRUE(bluish(moved.pixelAt(kTapX, kTapY)));
+    EXPECT_NE(readFile(log).find(dir.path + "shots/moved.png"), std::string::npos);
+}
+
+TEST(DesktopProgram, BadScriptOrOptionStopsBeforeRunning) {
+    std::string program = programPath();
+    ASSERT_TRUE(fs::exists(program)) << program;
+    TempDir dir;
+    {
+        std::ofstream script(dir.path + "bad.txt");
+        script << "tap 1 2\n"
+                  "drag 1 2 3\n";
+    }
+    std::string log = dir.path + "log.txt";
+    EXPECT_EQ(run({program, "--headless", "--script", dir.path + "bad.txt", "--data", dir.path}, {}, log), 2);
+    EXPECT_NE(readFile(log).find("line 2"), std::string::npos) << readFile(log);
+    EXPECT_EQ(run({program, "--size", "big"}, {}, log), 2);
+    EXPECT_EQ(run({program, "--frobnicate"}, {}, log), 2);
+}
+
+TEST(DesktopProgram, WindowUnderXvfbTakesAClickAndShowsAFrame) {
+    std::string xvfb = findOnPath("Xvfb");
+    if (xvfb.empty()) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    std::string xdotool = findOnPath("xdotool");
+    ASSERT_FALSE(xdotool.empty()) << "xdotool is needed to click into the window";
+    std::string program = programPath();
+    ASSERT_TRUE(fs::exists(program)) << program;
+    TempDir dir;
+
+    // A display number nobody holds.
+    int display = 90 + getpid() % 400;
+    while (fs::exists("/tmp/.X" + std::to_string(display) + "-lock")) {
+        ++display;
+    }
+    std::string name = ":" + std::to_string(display);
+    pid_t server = spawn({xvfb, name, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {}, dir.path + "xvfb.txt");
+    ASSERT_GT(server, 0);
+    struct Stop {
+        pid_t pid;
+        ~Stop() {
+            kill(pid, SIGTERM);
+            waitFor(pid, std::chrono::seconds(10));
+        }
+    } stopServer{server};
+    std::vector<std::string> env{"DISPLAY=" + name, "SDL_AUDIODRIVER=dummy"};
+    bool up = false;
+    for (int i = 0; i < 100 && !up; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        up = fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) &&
+             run({xdotool, "getmouselocation"}, env, "/dev/null", 10) == 0;
+    }
+    ASSERT_TRUE(up) << readFile(dir.path + "xvfb.txt");
+
+    std::string log = dir.path + "log.txt";
+    pid_t game = spawn({program, "--demo", "--seconds", "8", "--shots", dir.path + "shots", "--data",
+                        dir.path + "data"},
+                       env, log);
+    ASSERT_GT(game, 0);
+    std::string found = dir.path + "window.txt";
+    int searched = -1;
+    for (int i = 0; i < 100 && searched != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        searched = run({xdotool, "search", "--name", "Glamdrift"}, env, found, 10);
+    }
+    ASSERT_EQ(searched, 0) << readFile(log);
+    std::string window = readFile(found);
+    window = window.substr(0, window.find('\n'));
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(run({xdotool, "mousemove", "--window", window, std::to_string(kTapX), std::to_string(kTapY), "click",
+                   "1"},
+                  env, dir.path + "click.txt", 10),
+              0)
+        << readFile(dir.path + "click.txt");
+
+    ASSERT_EQ(waitFor(game, std::chrono::seconds(120)), 0) << readFile(log);
+    Image frame;
+    ASSERT_TRUE(frame.initWithFile(dir.path + "shots/final.png")) << readFile(log);
+    EXPECT_EQ(frame.getWidth(), 960);
+    EXPECT_EQ(frame.getHeight(), 640);
+    // Not blank: the background, the floor and the disc where the click put it.
+    EXPECT_NE(frame.pixelAt(10, 10), frame.pixelAt(10, 630));
+    EXPECT_TRUE(bluish(frame.pixelAt(kTapX, kTapY))) << readFile(log);
+    EXPECT_FALSE(bluish(frame.pixelAt(480, 320)));
+}
