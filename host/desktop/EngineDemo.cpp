@@ -136,7 +136,12 @@ bool EngineDemoLayer::init() {
     Texture* card = pictureOr("pop_sub_coin.png", "demo:card", [] {
         return cardImage(120, 160, {250, 120, 170}, {255, 200, 220});
     });
-    Texture* disc = pictureOr("button_level.png", "demo:disc", [] { return discImage(96, {90, 170, 255}); });
+    // The cursor is always the demo's own blue disc: generated art under any name may be
+    // any shape and colour, and scripts and tests find the cursor by its colour.
+    Texture* disc = TextureCache::getInstance()->textureForKey("demo:disc");
+    if (!disc) {
+        disc = TextureCache::getInstance()->addImage(discImage(96, {90, 170, 255}), "demo:disc");
+    }
     Texture* gem = pictureOr("button_dia.png", "demo:gem", [] { return discImage(72, {255, 210, 60}); });
 
     // Spinner: turns for ever and breathes in and out.
