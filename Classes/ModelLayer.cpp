@@ -1,0 +1,701 @@
+#include "ModelLayer.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "DataManager.h"
+#include "_PreDefine.h"
+#include "engine/Actions.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/Scene.h"
+#include "engine/TextureCache.h"
+
+using namespace engine;
+
+namespace {
+
+// Face images by model and colour index: eyes, eyebrows, lips.
+const char* const spriteNameList[3] = {"guest%d_eyes%d.png", "guest%d_eyebrows%d.png", "guest%d_lips%d.png"};
+
+// Where and how one item is drawn: its file, centre in model space, depth among the
+// model's parts, the catalog run it belongs to, and whether owning it is checked.
+struct Placement {
+    std::string image;
+    Vec2 position;
+    int z = 0;
+    ThemeType runTheme = ThemeType::Dress;
+    ItemSlot runSlot = ItemSlot::Dress;
+    bool checkOwned = false;
+};
+
+std::string formatName(const char* pattern, int index) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, pattern, index);
+    return buf;
+}
+
+std::string formatName(const char* pattern, int model, int index) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, pattern, model, index);
+    return buf;
+}
+
+// Prefixes of the themes that build their names from a pattern, by theme number.
+const char* const kThemePrefix[5] = {"", "jeans", "hip", "punk", "wedding"};
+
+std::string themed(int theme, const char* part, int index) {
+    return std::string(kThemePrefix[theme]) + "_" + part + "_" + std::to_string(index) + ".png";
+}
+
+// The slot table. False when the theme has no image family for the slot.
+bool describe(ModelSprite slot, int theme, int index, Placement& p) {
+    const bool jhp = theme >= 1 && theme <= 3; // jeans, hip-hop, punk
+    p.runTheme = ThemeType(theme);
+    switch (slot) {
+    case ModelSprite::Hair:
+        if (theme < 0 || theme > 4) {
+            return false;
+        }
+        p.runSlot = ItemSlot::Hair;
+        p.image = theme == 0 ? std::string(hairList[index]) : themed(theme, "hair", index);
+        p.position = {131.5f, 648};
+        p.z = 5;
+        return true;
+    case ModelSprite::Dress:
+        if (theme == 0) {
+            p.runSlot = ItemSlot::Dress;
+            p.image = DressSpriteList[index];
+            p.position = index < 8 ? Vec2{119, 288.5f} : Vec2{280, 309.5f};
+        } else if (jhp) {
+            p.runSlot = ItemSlot::Upclo;
+            p.image = themed(theme, "upclo", index);
+            p.position = {115, 500};
+        } else if (theme == 4) {
+            p.runSlot = ItemSlot::Dress;
+            p.image = themed(theme, "dress", index);
+            p.position = {167, 327.5f};
+        } else {
+            return false;
+        }
+        p.z = 3;
+        p.checkOwned = true;
+        return true;
+    case ModelSprite::Mask:
+        if (theme == 0) {
+            p.runSlot = ItemSlot::Mask;
+            p.image = formatName("masquerade_mask_%d.png", index);
+            p.position = {126, 709};
+        } else if (theme == 2 || theme == 3) {
+            p.runSlot = ItemSlot::Hat;
+            p.image = themed(theme, "hat", index);
+            p.position = {123, 745.5f};
+        } else {
+            return false;
+        }
+        p.z = 6;
+        p.checkOwned = true;
+        return true;
+    case ModelSprite::Earring:
+        p.runSlot = ItemSlot::Earring;
+        if (theme == 0) {
+            p.image = earringList[index];
+            p.position = index < 8 ? Vec2{129, 684} : Vec2{128, 692.5f};
+        } else if (jhp) {
+            p.image = themed(theme, "earring", index);
+            p.position = {128, 690.5f};
+        } else if (theme == 4) {
+            p.image = themed(theme, "earring", index);
+            p.position = {129, 694};
+        } else {
+            return false;
+        }
+        p.z = 5;
+        return true;
+    case ModelSprite::Necklace:
+        p.runSlot = ItemSlot::Necklace;
+        if (theme == 0) {
+            p.image = necklaceList[index];
+            p.position = index < 8 ? Vec2{130, 625} : Vec2{130, 634};
+        } else if (jhp) {
+            p.image = themed(theme, "necklace", index);
+            p.position = {129, 570.5f};
+        } else if (theme == 4) {
+            p.image = themed(theme, "necklace", index);
+            p.position = {135, 644};
+        } else {
+            return false;
+        }
+        p.z = 3;
+        return true;
+    case ModelSprite::Bracelet:
+        p.runSlot = ItemSlot::Bracelet;
+        if (theme == 0) {
+            p.image = braceletList[index];
+            p.position = {21.5f, 426.5f};
+            p.z = 1;
+        } else if (jhp) {
+            p.image = themed(theme, "bracelet", index);
+            p.position = {119, 423};
+            p.z = 2;
+        } else if (theme == 4) {
+            p.image = themed(theme, "bracelet", index);
+            p.position = {22, 400};
+            p.z = 1;
+        } else {
+            return false;
+        }
+        return true;
+    case ModelSprite::Shoes:
+        p.runSlot = ItemSlot::Shoes;
+        p.checkOwned = true;
+        if (theme == 0) {
+            p.image = ShoesSpriteList[index];
+            p.position = index < 8 ? Vec2{147, 104.5f} : Vec2{155.5f, 48};
+            p.z = 1;
+        } else if (theme == 1) {
+            p.image = themed(theme, "shoes", index);
+            p.position = {147, 104.5f};
+            // Two of the jeans shoes are boots worn inside the trouser legs.
+            p.z = (index == 1 || index == 2) ? 1 : 3;
+        } else if (theme == 2 || theme == 3) {
+            p.image = themed(theme, "shoes", index);
+            p.position = {147, 104.5f};
+            p.z = 2;
+        } else if (theme == 4) {
+            p.image = themed(theme, "shoes", index);
+            p.position = {150, 51.5f};
+            p.z = 1;
+        } else {
+            return false;
+        }
+        return true;
+    case ModelSprite::Crown:
+        p.runSlot = ItemSlot::Crown;
+        if (theme == 0) {
+            p.image = CrownSpriteList[index];
+            p.position = {129, 745};
+        } else if (theme == 4) {
+            p.image = themed(theme, "crown", index);
+            p.position = {130, 756.5f};
+        } else {
+            return false;
+        }
+        p.z = 5;
+        p.checkOwned = true;
+        return true;
+    case ModelSprite::Bag:
+        if (!jhp) {
+            return false;
+        }
+        p.runSlot = ItemSlot::Bag;
+        p.image = themed(theme, "bag", index);
+        p.position = {91.5f, 355};
+        if (theme == 1) {
+            p.z = 0;
+        } else if (theme == 2) {
+            // Shoulder bags hang in front of the arm.
+            p.z = (index == 3 || index == 6 || index == 7 || index == 8) ? 10 : 1;
+        } else {
+            p.z = (index == 4 || index == 8) ? 10 : 1;
+        }
+        p.checkOwned = true;
+        return true;
+    case ModelSprite::Bouquet:
+        p.runTheme = ThemeType::Wedding;
+        p.runSlot = ItemSlot::Bouquet;
+        p.image = formatName("wedding_bouquet_%d.png", index);
+        p.position = {108, 381.5f};
+        p.z = 4;
+        p.checkOwned = true;
+        return true;
+    case ModelSprite::Glove:
+        p.runTheme = ThemeType::Wedding;
+        p.runSlot = ItemSlot::Gloves;
+        p.image = formatName("wedding_gloves_%d.png", index);
+        p.position = {116.5f, 443};
+        p.z = 1;
+        p.checkOwned = true;
+        return true;
+    case ModelSprite::Veil:
+        p.runTheme = ThemeType::Wedding;
+        p.runSlot = ItemSlot::Veil;
+        p.image = weddingVeilAddr[index];
+        p.position = {26.5f, 431};
+        // Back veils hang behind the body, front veils over the face.
+        p.z = p.image.find("_b.png") != std::string::npos ? -1 : 5;
+        p.checkOwned = true;
+        return true;
+    case ModelSprite::Upperclo:
+        if (!jhp) {
+            return false;
+        }
+        p.runSlot = ItemSlot::Upperclo;
+        p.image = themed(theme, "upperclo", index);
+        p.position = {119, 529.5f};
+        p.z = 4;
+        p.checkOwned = true;
+        return true;
+    case ModelSprite::Downclo:
+        if (!jhp) {
+            return false;
+        }
+        p.runSlot = ItemSlot::Downclo;
+        p.image = themed(theme, "downclo", index);
+        p.position = {116, 261};
+        // Punk trousers 9 are tucked into the socks.
+        p.z = (theme == 3 && index == 9) ? 0 : 2;
+        p.checkOwned = true;
+        return true;
+    case ModelSprite::Glasses:
+        if (!jhp) {
+            return false;
+        }
+        p.runSlot = ItemSlot::Sunglasses;
+        p.image = themed(theme, "sunglasses", index);
+        p.position = {129, 708.5f};
+        p.z = 5;
+        p.checkOwned = true;
+        return true;
+    case ModelSprite::Socks:
+        if (theme != 2 && theme != 3) {
+            return false;
+        }
+        p.runSlot = ItemSlot::Socks;
+        p.image = themed(theme, "socks", index);
+        p.position = {122.5f, 238};
+        p.z = 0;
+        p.checkOwned = true;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Which slots forget the item on a second tap. Hair and the garments keep their index so
+// the rooms can still tell what the player had picked.
+bool clearsOutfitOnToggle(ModelSprite slot) {
+    switch (slot) {
+    case ModelSprite::Hair:
+    case ModelSprite::Dress:
+    case ModelSprite::Upperclo:
+    case ModelSprite::Downclo:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool validModel(int model) { return model >= 0 && model < kModelCount; }
+
+// The catalog run an item of `slot` in `theme` belongs to; false when the theme has none.
+bool runOf(ModelSprite slot, int theme, ThemeType& runTheme, ItemSlot& runSlot) {
+    Placement p;
+    // Index 0 exists in every run, so describing it is always within the name tables.
+    if (!describe(slot, theme, 0, p)) {
+        return false;
+    }
+    runTheme = p.runTheme;
+    runSlot = p.runSlot;
+    return true;
+}
+
+} // namespace
+
+RefPtr<ModelLayer> ModelLayer::create() {
+    RefPtr<ModelLayer> layer = RefPtr<ModelLayer>::adopt(new ModelLayer());
+    if (!layer->init()) {
+        return nullptr;
+    }
+    return layer;
+}
+
+ModelLayer::~ModelLayer() {
+    removeAllChildren(true);
+    TextureCache::getInstance()->removeUnusedTextures();
+}
+
+bool ModelLayer::init() {
+    // Deliberately not the screen-sized layer set-up: with no content size the layer's scale
+    // pivots on its origin, which is how scenes place the model.
+    setTag(kModelLayerTag);
+    lastWorn.fill(-1);
+    GuestInit();
+    return true;
+}
+
+int32_t* ModelLayer::outfitField(ModelSprite slot) {
+    DataManager* dm = DataManager::getInstance();
+    switch (slot) {
+    case ModelSprite::Eye: return &dm->eyeIndex;
+    case ModelSprite::EyeBrow: return &dm->eyebrowIndex;
+    case ModelSprite::Lips: return &dm->lipsIndex;
+    case ModelSprite::Hair: return &dm->hairIndex;
+    case ModelSprite::Dress: return &dm->dressIndex;
+    case ModelSprite::Mask: return &dm->maskIndex;
+    case ModelSprite::Earring: return &dm->earringIndex;
+    case ModelSprite::Necklace: return &dm->necklaceIndex;
+    case ModelSprite::Bracelet: return &dm->braceletIndex;
+    case ModelSprite::Shoes: return &dm->shoesIndex;
+    case ModelSprite::Crown: return &dm->crownIndex;
+    case ModelSprite::Bag: return &dm->bagIndex;
+    case ModelSprite::Bouquet: return &dm->bouquetIndex;
+    case ModelSprite::Glove: return &dm->gloveIndex;
+    case ModelSprite::Veil: return &dm->veilIndex;
+    case ModelSprite::Upperclo: return &dm->uppercloIndex;
+    case ModelSprite::Downclo: return &dm->downcloIndex;
+    case ModelSprite::Glasses: return &dm->glassesIndex;
+    case ModelSprite::Socks: return &dm->socksIndex;
+    default: return nullptr;
+    }
+}
+
+int ModelLayer::slotThemeIndex(ModelSprite slot) {
+    switch (slot) {
+    case ModelSprite::Dress: return 0;
+    case ModelSprite::Upperclo: return 1;
+    case ModelSprite::Downclo: return 2;
+    case ModelSprite::Earring: return 3;
+    case ModelSprite::Necklace: return 4;
+    case ModelSprite::Hair: return 5;
+    case ModelSprite::Bracelet: return 6;
+    case ModelSprite::Shoes: return 7;
+    case ModelSprite::Crown: return 8;
+    case ModelSprite::Bag: return 9;
+    case ModelSprite::Glasses: return 10;
+    case ModelSprite::Socks: return 11;
+    case ModelSprite::Mask: return 12;
+    default: return -1;
+    }
+}
+
+int ModelLayer::themeFor(ModelSprite slot) {
+    DataManager* dm = DataManager::getInstance();
+    const int i = slotThemeIndex(slot);
+    if (dm->mixedThemeOutfit && i >= 0) {
+        return static_cast<int>(dm->slotTheme[i]);
+    }
+    return static_cast<int>(dm->currentTheme);
+}
+
+Node* ModelLayer::getDressRoom() {
+    Scene* running = Director::getInstance()->getRunningScene();
+    return running ? running->getChildByTag(kDressRoomTag) : nullptr;
+}
+
+RefPtr<Sprite> ModelLayer::buildItem(ModelSprite slot, int index) {
+    int32_t* field = outfitField(slot);
+    if (!field || int(slot) < int(ModelSprite::Hair)) {
+        return nullptr;
+    }
+    *field = index;
+
+    const int theme = themeFor(slot);
+    ThemeType runTheme;
+    ItemSlot runSlot;
+    if (index < 0 || !runOf(slot, theme, runTheme, runSlot)) {
+        return nullptr;
+    }
+    // An index past the end of the run names no item (and no entry of the name tables).
+    if (index >= itemRunLength(runTheme, runSlot)) {
+        engine::log("ModelLayer: no item %d in slot %d of theme %d", index, int(slot), theme);
+        return nullptr;
+    }
+    Placement p;
+    describe(slot, theme, index, p);
+    if (p.checkOwned) {
+        const int id = firstItemId(runTheme, runSlot) + index;
+        if (DataManager::getInstance()->items[id].state != kItemOwned) {
+            offerPurchase(id);
+            return nullptr;
+        }
+    }
+    RefPtr<Sprite> sprite = Sprite::create(p.image);
+    if (!sprite) {
+        return nullptr;
+    }
+    sprite->setPosition(p.position);
+    sprite->setZOrder(p.z);
+    return sprite;
+}
+
+RefPtr<Sprite> ModelLayer::setMasqueradeHair(int index) { return buildItem(ModelSprite::Hair, index); }
+RefPtr<Sprite> ModelLayer::setDress(int index) { return buildItem(ModelSprite::Dress, index); }
+RefPtr<Sprite> ModelLayer::setMask(int index) { return buildItem(ModelSprite::Mask, index); }
+RefPtr<Sprite> ModelLayer::setEarring(int index) { return buildItem(ModelSprite::Earring, index); }
+RefPtr<Sprite> ModelLayer::setNecklace(int index) { return buildItem(ModelSprite::Necklace, index); }
+RefPtr<Sprite> ModelLayer::setBracelet(int index) { return buildItem(ModelSprite::Bracelet, index); }
+RefPtr<Sprite> ModelLayer::setShoes(int index) { return buildItem(ModelSprite::Shoes, index); }
+RefPtr<Sprite> ModelLayer::setCrown(int index) { return buildItem(ModelSprite::Crown, index); }
+RefPtr<Sprite> ModelLayer::setBag(int index) { return buildItem(ModelSprite::Bag, index); }
+RefPtr<Sprite> ModelLayer::setBouquet(int index) { return buildItem(ModelSprite::Bouquet, index); }
+RefPtr<Sprite> ModelLayer::setGlove(int index) { return buildItem(ModelSprite::Glove, index); }
+RefPtr<Sprite> ModelLayer::setVeil(int index) { return buildItem(ModelSprite::Veil, index); }
+RefPtr<Sprite> ModelLayer::setUpperclo(int index) { return buildItem(ModelSprite::Upperclo, index); }
+RefPtr<Sprite> ModelLayer::setDownclo(int index) { return buildItem(ModelSprite::Downclo, index); }
+RefPtr<Sprite> ModelLayer::setGlasses(int index) { return buildItem(ModelSprite::Glasses, index); }
+RefPtr<Sprite> ModelLayer::setSocks(int index) { return buildItem(ModelSprite::Socks, index); }
+
+void ModelLayer::offerPurchase(int catalogId) {
+    DataManager::getInstance()->pendingPurchaseItem = catalogId;
+    // Offers are made in the dress room only; elsewhere the slot just stays empty.
+    Node* room = getDressRoom();
+    if (!room) {
+        return;
+    }
+    engine::log("ModelLayer: purchase offer popup (kind 6) for item %d is not built yet", catalogId);
+}
+
+bool ModelLayer::attachToRoot(Sprite* sprite, int z) {
+    Sprite* root = getRoot();
+    if (!sprite || !root) {
+        return false;
+    }
+    root->addChild(sprite, z);
+    return true;
+}
+
+void ModelLayer::rebuildFace(ModelSprite slot, int value, const char* pattern, Vec2 position) {
+    DataManager* dm = DataManager::getInstance();
+    *outfitField(slot) = value;
+    Sprite*& current = sprites[int(slot)];
+    if (current) {
+        current->removeFromParent(true);
+        current = nullptr;
+    }
+    lastWorn[int(slot)] = value;
+    if (!validModel(dm->currentModel)) {
+        return;
+    }
+    RefPtr<Sprite> face = Sprite::create(formatName(pattern, dm->currentModel, value));
+    if (!face) {
+        return;
+    }
+    face->setPosition(position);
+    // The slot only names sprites the tree keeps alive.
+    if (attachToRoot(face, 2)) {
+        current = face.get();
+    }
+}
+
+void ModelLayer::createEye(ModelSprite slot, int value) {
+    rebuildFace(slot, value, spriteNameList[0], _PreDefine::ModelPosition(0));
+}
+
+void ModelLayer::createEyeBrow(ModelSprite slot, int value) {
+    rebuildFace(slot, value, spriteNameList[1], _PreDefine::ModelPosition(1));
+}
+
+void ModelLayer::createLips(ModelSprite slot, int value) {
+    rebuildFace(slot, value, spriteNameList[2], _PreDefine::ModelPosition(2));
+}
+
+void ModelLayer::setMakeup(ModelSprite slot, int value) {
+    const int s = int(slot);
+    if (s >= int(ModelSprite::Eye) && s <= int(ModelSprite::Lips)) {
+        startMakeupStroke(slot, value);
+    } else if (s >= int(ModelSprite::Hair) && s < kModelSpriteCount) {
+        wearItem(slot, value);
+    }
+}
+
+void ModelLayer::startMakeupStroke(ModelSprite slot, int value) {
+    // The stroke itself belongs to the makeup room; out of it only the layer's own part runs.
+    auto* room = dynamic_cast<MakeupStrokeHost*>(getParent());
+    if (room) {
+        room->removeMakeup();
+    }
+    if (value == 0) {
+        // A clean face needs no stroke: it is put on at once.
+        if (room) {
+            room->removeMakeup();
+        }
+        if (slot == ModelSprite::EyeBrow) {
+            createEyeBrow(slot, 0);
+        } else if (slot == ModelSprite::Lips) {
+            createLips(slot, 0);
+        } else {
+            createEye(slot, 0);
+        }
+        return;
+    }
+    if (room) {
+        room->touchMakeup(int(slot));
+        room->createMakeUpStick(int(slot), value);
+    }
+    pendingMakeupSlot = int(slot);
+    pendingMakeupValue = value;
+
+    Sprite* root = getRoot();
+    if (!root) {
+        return;
+    }
+    const Vec2 P = root->getPosition();
+    const float sx = root->getScaleX();
+    const float sy = root->getScaleY();
+    if (Sprite* brow = sprites[int(ModelSprite::EyeBrow)]) {
+        const Rect b = brow->boundingBox();
+        makeupTouchRects[0] = Rect(P.x + b.origin.x * sx, P.y + b.origin.y * sy, 40, 20);
+        makeupTouchRects[1] = Rect(P.x + b.origin.x * sx + b.size.width * sx - 40,
+                                   P.y + b.origin.y * sy + b.size.height * sy - 20, 40, 20);
+    }
+    if (Sprite* lips = sprites[int(ModelSprite::Lips)]) {
+        const Vec2 l = lips->getPosition();
+        makeupTouchRects[2] = Rect(P.x + l.x * sx - 25, P.y + l.y * sy - 10, 50, 20);
+    }
+    if (Sprite* eye = sprites[int(ModelSprite::Eye)]) {
+        const Vec2 e = eye->getPosition();
+        makeupTouchRects[3] = Rect(P.x + e.x * sx - 15, P.y + e.y * sy - 17, 30, 34);
+    }
+}
+
+void ModelLayer::wearItem(ModelSprite slot, int value) {
+    const int s = int(slot);
+    if (!getRoot()) {
+        // No model is drawn (none chosen yet), so there is nothing to dress.
+        return;
+    }
+    if (sprites[s]) {
+        sprites[s]->removeFromParent(true);
+        sprites[s] = nullptr;
+    }
+    RefPtr<Sprite> sprite = buildItem(slot, value);
+    if (!sprite) {
+        return;
+    }
+
+    RefPtr<FiniteTimeAction> entrance;
+    if (slot == ModelSprite::Hair || slot == ModelSprite::Dress || slot == ModelSprite::Upperclo ||
+        slot == ModelSprite::Downclo) {
+        // Hair and garments come out of a dark silhouette; accessories fade in.
+        sprite->setColor(Color3B::black());
+        entrance = TintTo::create(slot == ModelSprite::Hair ? 0.2f : 0.5f, 255, 255, 255);
+    } else {
+        sprite->setOpacity(0);
+        entrance = FadeIn::create(0.2f);
+    }
+
+    if (value == lastWorn[s]) {
+        // The same item tapped again takes it off.
+        sprite->setVisible(false);
+        lastWorn[s] = -1;
+        if (clearsOutfitOnToggle(slot)) {
+            *outfitField(slot) = -1;
+        }
+    } else {
+        lastWorn[s] = value;
+    }
+
+    sprites[s] = sprite.get();
+    sprite->runAction(entrance);
+    attachToRoot(sprite, sprite->getZOrder());
+}
+
+void ModelLayer::buildStandardLook(int model) {
+    RefPtr<Sprite> body = Sprite::create(formatName(spriteStandard[0], model));
+    if (!body) {
+        return;
+    }
+    // The body stands in for the root container, centred on the layer's origin.
+    addChild(body, 0);
+    sprites[int(ModelSprite::Root)] = body.get();
+    sprites[int(ModelSprite::Body)] = body.get();
+
+    struct Part {
+        ModelSprite slot;
+        int table;
+        int z;
+    };
+    const Part parts[] = {{ModelSprite::Eye, 1, 1},
+                          {ModelSprite::EyeBrow, 2, 1},
+                          {ModelSprite::Lips, 3, 1},
+                          {ModelSprite::Hair, 4, 3},
+                          {ModelSprite::Dress, 5, 2}};
+    for (const Part& part : parts) {
+        RefPtr<Sprite> sprite = Sprite::create(formatName(spriteStandard[part.table], model));
+        if (!sprite) {
+            continue;
+        }
+        sprite->setPosition(_PreDefine::ModelPosition(part.table - 1));
+        body->addChild(sprite, part.z);
+        sprites[int(part.slot)] = sprite.get();
+    }
+}
+
+void ModelLayer::GuestInit() {
+    DataManager* dm = DataManager::getInstance();
+    lastWorn.fill(-1);
+    TextureCache::getInstance()->removeUnusedTextures();
+    removeAllChildren(true);
+    sprites.fill(nullptr);
+
+    const int model = dm->currentModel;
+    if (!validModel(model)) {
+        // No model chosen yet: there is nobody to draw.
+        pendingMakeupSlot = kNoModelSprite;
+        pendingMakeupValue = -1;
+        return;
+    }
+
+    if (dm->standardLook) {
+        buildStandardLook(model);
+        return;
+    }
+
+    int slotCount = kModelSpriteCount;
+    switch (dm->currentRoom) {
+    case 0: slotCount = 8; break;
+    case 1: slotCount = 5; break;
+    case 2: slotCount = 6; break;
+    default: break;
+    }
+
+    RefPtr<Sprite> root = Sprite::create("null.png");
+    if (!root) {
+        return;
+    }
+    addChild(root, 0);
+    sprites[int(ModelSprite::Root)] = root.get();
+
+    if (RefPtr<Sprite> body = Sprite::create(formatName("guest%d_body.png", model))) {
+        body->setAnchorPoint({0, 0});
+        body->setPosition(_PreDefine::ModelPosition(5));
+        root->addChild(body, 0);
+        sprites[int(ModelSprite::Body)] = body.get();
+    }
+
+    const int face[3] = {dm->eyeIndex, dm->eyebrowIndex, dm->lipsIndex};
+    for (int i = 0; i < 3; ++i) {
+        RefPtr<Sprite> sprite = Sprite::create(formatName(spriteNameList[i], model, face[i]));
+        if (!sprite) {
+            continue;
+        }
+        sprite->setPosition(_PreDefine::ModelPosition(i));
+        root->addChild(sprite, 1);
+        sprites[int(ModelSprite::Eye) + i] = sprite.get();
+    }
+
+    if (slotCount > int(ModelSprite::Hair) && dm->hairIndex != -1) {
+        if (RefPtr<Sprite> hair = setMasqueradeHair(dm->hairIndex)) {
+            hair->setPosition(_PreDefine::ModelPosition(3));
+            root->addChild(hair, 5);
+            sprites[int(ModelSprite::Hair)] = hair.get();
+        }
+    }
+
+    for (int s = int(ModelSprite::Dress); s < slotCount; ++s) {
+        const ModelSprite slot = ModelSprite(s);
+        const int32_t index = *outfitField(slot);
+        if (index == -1) {
+            continue;
+        }
+        if (RefPtr<Sprite> sprite = buildItem(slot, index)) {
+            root->addChild(sprite, sprite->getZOrder());
+            sprites[s] = sprite.get();
+        }
+    }
+
+    pendingMakeupSlot = kNoModelSprite;
+    pendingMakeupValue = -1;
+}
