@@ -1,0 +1,100 @@
+#pragma once
+
+// The agency office: the hub the player comes back to after every activity. It shows the
+// current top model, the diamonds, coins and fame level, the six buttons along the bottom
+// and the two framed photos, and it is where rewards are shown and counted up.
+
+#include <cstdint>
+#include <vector>
+
+#include "DataManager.h"
+#include "engine/Geometry.h"
+#include "engine/Layer.h"
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+
+namespace engine {
+class ColorLayer;
+class Menu;
+class ProgressTimer;
+class Touch;
+} // namespace engine
+
+class ModelLayer;
+
+class Office : public engine::Layer {
+public:
+    // A new scene holding a new office; also makes it the `officeLayer`.
+    static engine::RefPtr<engine::Scene> scene();
+    static engine::RefPtr<Office> create();
+    ~Office() override;
+
+    bool init() override;
+    bool initWithOffice();
+
+    // Rebuild the model after the current model changed.
+    void createModelLayer();
+    // Show the reward layer for the reward waiting in the store.
+    void reward(int id);
+    // Animate the level bar after an experience gain (and open the level-up popup on a rise).
+    void levelVarEvent();
+    void levelUpEffect();
+    // Count the coin display up to the balance after a coin gain.
+    void NumberSchedule();
+    void countNumber(float dt);
+
+    // Bottom buttons and the sound button.
+    void AlbumButtonClicked();
+    void FashionShowButtonClicked();
+    void GuestButtonClicked();
+    void QuestButtonClicked();
+    void fittingButtonClicked();
+    void soundMute(engine::Ref* sender);
+
+    void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void keyBackClicked() override;
+
+    // Nodes of this office's own subtree; its children keep them alive.
+    engine::Sprite* background = nullptr;
+    engine::Sprite* topBar = nullptr;
+    engine::Sprite* levelButton = nullptr;
+    engine::ProgressTimer* levelBar = nullptr;
+    engine::Sprite* diamondCounter = nullptr;
+    engine::Sprite* coinCounter = nullptr;
+    engine::Menu* soundMenu = nullptr;
+    ModelLayer* modelLayer = nullptr;
+    engine::Sprite* questButton = nullptr;
+    engine::Sprite* newBadge = nullptr;
+    engine::ColorLayer* fadeCover = nullptr;
+
+    // Touch areas of the bottom buttons and of the two framed photos.
+    engine::Rect fashionShowRect;
+    engine::Rect modelRect;
+    engine::Rect questRect;
+    engine::Rect pictureRect;
+    engine::Rect fittingRect;
+    engine::Rect awardRect;
+    engine::Rect frameRectA;
+    engine::Rect frameRectB;
+
+    engine::Vec2 touchPoint;
+    int32_t countValue = 0;
+    int32_t countTicks = 0;
+    int32_t badgeJumps = 0;
+
+private:
+    Office() = default;
+
+    void buildCounters(float topY);
+    void buildBottomButtons();
+    void buildFramedPhotos();
+    // Opens popup `kind` at `position` over the office, sliding by `slide` when not zero.
+    void openPopup(int kind, engine::Vec2 position, int z, engine::Vec2 slide);
+    // Buttons whose destination is not part of the game yet name it in the log and stop.
+    static void notBuiltYet(const char* what);
+};
+
+// The most recently created office; the tutorial reaches the office through it. Cleared
+// when that office goes away.
+extern Office* officeLayer;
