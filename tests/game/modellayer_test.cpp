@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "DataManager.h"
 #include "ModelLayer.h"
 #include "_PreDefine.h"
+#include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
@@ -467,4 +469,43 @@ TEST_F(ModelLayerTest, FaceColourOutsideTheMakeupRoomStillArmsTheStroke) {
     layer->setMakeup(ModelSprite::Body, 3);
     layer->setMakeup(ModelSprite::Root, 3);
     EXPECT_TRUE(layer->getSlot(ModelSprite::Body));
+}
+
+TEST_F(ModelLayerTest, DressedModelLandsOnScreenWherePlaced) {
+    ASSERT_TRUE(h->hasGL());
+    dm->currentTheme = 2;
+    dm->hairIndex = 2;
+    dm->dressIndex = 1;
+    dm->downcloIndex = 2;
+    dm->shoesIndex = 3;
+    dm->maskIndex = 1;
+    dm->necklaceIndex = 1;
+    dm->bagIndex = 1;
+    const Color4B paper{250, 240, 245, 255};
+    h->scene()->addChild(ColorLayer::create(paper), 0);
+    ModelLayer* layer = make();
+    const Vec2 p(190, 10);
+    const float s = 0.38f;
+    layer->setPosition(p);
+    layer->setScale(s);
+    auto onScreen = [&](Vec2 model) { return Vec2(p.x + s * model.x, p.y + s * model.y); };
+    h->advance(0.6f);
+
+    // The top's centre shows the top; off to the left of the body there is only paper.
+    const Vec2 top = onScreen({115, 500});
+    const Color4B dressed = h->pixelAt(top);
+    EXPECT_NE(dressed, paper);
+    EXPECT_EQ(h->pixelAt(onScreen({-60, 400})), paper);
+    if (const char* dir = std::getenv("GLAMDRIFT_SHOTS_DIR")) {
+        h->saveScreenshot(std::string(dir) + "/model_hiphop.png");
+    }
+
+    // Taking the top off uncovers what lies under it.
+    layer->setMakeup(ModelSprite::Dress, 1);
+    layer->setMakeup(ModelSprite::Dress, 1);
+    h->advance(0.6f);
+    EXPECT_NE(h->pixelAt(top), dressed);
+    if (const char* dir = std::getenv("GLAMDRIFT_SHOTS_DIR")) {
+        h->saveScreenshot(std::string(dir) + "/model_hiphop_no_top.png");
+    }
 }
