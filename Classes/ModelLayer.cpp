@@ -521,8 +521,8 @@ void ModelLayer::startMakeupStroke(ModelSprite slot, int value) {
         return;
     }
     if (room) {
-        room->touchMakeup(int(slot));
-        room->createMakeUpStick(int(slot), value);
+        room->touchMakeup(slot);
+        room->createMakeUpStick(slot, value);
     }
     pendingMakeupSlot = int(slot);
     pendingMakeupValue = value;

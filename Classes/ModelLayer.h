@@ -49,8 +49,8 @@ constexpr int kModelLayerTag = 1000000;
 class MakeupStrokeHost {
 public:
     virtual void removeMakeup() = 0;
-    virtual void touchMakeup(int slot) = 0;
-    virtual void createMakeUpStick(int slot, int value) = 0;
+    virtual void touchMakeup(ModelSprite slot) = 0;
+    virtual void createMakeUpStick(ModelSprite slot, int item) = 0;
 
 protected:
     ~MakeupStrokeHost() = default;

@@ -46,9 +46,9 @@ protected:
 class FakeMakeupRoom : public Layer, public MakeupStrokeHost {
 public:
     void removeMakeup() override { calls.push_back("remove"); }
-    void touchMakeup(int slot) override { calls.push_back("touch " + std::to_string(slot)); }
-    void createMakeUpStick(int slot, int value) override {
-        calls.push_back("stick " + std::to_string(slot) + " " + std::to_string(value));
+    void touchMakeup(ModelSprite slot) override { calls.push_back("touch " + std::to_string(int(slot))); }
+    void createMakeUpStick(ModelSprite slot, int item) override {
+        calls.push_back("stick " + std::to_string(int(slot)) + " " + std::to_string(item));
     }
     std::vector<std::string> calls;
 };
