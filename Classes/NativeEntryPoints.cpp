@@ -1,0 +1,45 @@
+// The native methods of the host class com.kesh.vestorin.Glamdrift, and the library's load
+// hook. This is the one file of the game that speaks JNI: the entry points hand their work
+// to the bridge's host-to-game operations, so the desktop host takes the same paths.
+
+#include "GameApplication.h"
+#include "Modeljni.h"
+
+#include "engine/Bridge.h"
+#include "engine/Log.h"
+
+#include <jni.h>
+
+extern "C" {
+
+// The activity loads the library before it creates its view; the application object has to
+// exist by then so the platform finds it when the surface is ready.
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    if (!engine::Bridge::setJavaVM(vm)) {
+        engine::log("JNI_OnLoad: the bridge could not take the Java VM");
+        return JNI_ERR;
+    }
+    if (!engine::Application::getInstance()) {
+        // Lives as long as the process, like the activity's view of it.
+        new GameApplication();
+    }
+    return JNI_VERSION_1_6;
+}
+
+JNIEXPORT void JNICALL Java_com_kesh_vestorin_Glamdrift_nativeCameraReponse(JNIEnv*, jobject, jint rawCode) {
+    hostCameraResponse(rawCode);
+}
+
+JNIEXPORT void JNICALL Java_com_kesh_vestorin_Glamdrift_nativeOnPause(JNIEnv*, jobject) {
+    hostPause();
+}
+
+JNIEXPORT void JNICALL Java_com_kesh_vestorin_Glamdrift_nativeOnResume(JNIEnv*, jobject) {
+    hostResume();
+}
+
+JNIEXPORT void JNICALL Java_com_kesh_vestorin_Glamdrift_nativeGameEnd(JNIEnv*, jobject) {
+    hostGameEnd();
+}
+
+} // extern "C"

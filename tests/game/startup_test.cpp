@@ -1,0 +1,407 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "AppHarness.h"
+#include "BlackScene.h"
+#include "DataManager.h"
+#include "GameApplication.h"
+#include "LogoScene.h"
+#include "MainScene.h"
+#include "Modeljni.h"
+#include "TimeTest.h"
+
+#include "engine/AudioEngine.h"
+#include "engine/Bridge.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+
+using namespace engine;
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+// The host as far as these scenes use it: the quit box, the camera and album openers and the
+// waiting dialog, each writing down what it was asked.
+class RecordingHost {
+public:
+    RecordingHost() {
+        BridgeRegistry& reg = Bridge::registry();
+        reg.unregisterAll();
+        object = reg.newObject(kHostClass);
+        reg.registerStatic(kHostClass, "cppCall", "()Ljava/lang/Object;", [this](BridgeObject, const auto&) {
+            if (onCppCall) {
+                onCppCall();
+            }
+            return BridgeValue{object};
+        });
+        reg.registerStatic(kHostClass, "showYesNoBox",
+                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                           [this](BridgeObject, const std::vector<BridgeValue>& a) {
+                               std::string call = "showYesNoBox";
+                               for (const BridgeValue& v : a) {
+                                   call += "|" + std::get<std::string>(v);
+                               }
+                               calls.push_back(call);
+                               return BridgeValue{};
+                           });
+        for (const char* name : {"cameraStartInternal", "callPhotoAlbum", "startDialog", "endDialog"}) {
+            reg.registerMethod(kHostClass, name, "()V", [this, name](BridgeObject, const auto&) {
+                calls.push_back(name);
+                return BridgeValue{};
+            });
+        }
+    }
+    ~RecordingHost() { Bridge::registry().unregisterAll(); }
+
+    Calls take() { return std::exchange(calls, {}); }
+
+    BridgeObject object = nullptr;
+    Calls calls;
+    std::function<void()> onCppCall;
+};
+
+std::unique_ptr<harness::AppHarness> launch(harness::HarnessOptions options = {}) {
+    DataManager::resetForTests();
+    return std::make_unique<harness::AppHarness>(std::make_unique<GameApplication>(), options);
+}
+
+template <typename T>
+T* runningLayer() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildren().empty()) {
+        return nullptr;
+    }
+    return dynamic_cast<T*>(scene->getChildren().front().get());
+}
+
+std::vector<std::string> audioCalls(AudioCall::Kind kind) {
+    std::vector<std::string> out;
+    for (const AudioCall& call : AudioEngine::getInstance()->getRecorder()->calls()) {
+        if (call.kind == kind) {
+            out.push_back(call.file);
+        }
+    }
+    return out;
+}
+
+// Must stay the first launch of the process: the host bridge is made once per process, and
+// only the first launch shows when that happens.
+TEST(Startup, LaunchRunsItsStepsInOrder) {
+    RecordingHost host;
+    AudioEngine::getInstance()->useRecorder();
+    bool storeReadyAtBridge = false;
+    bool sceneRunningAtBridge = true;
+    int cppCalls = 0;
+    host.onCppCall = [&] {
+        ++cppCalls;
+        DataManager* store = DataManager::getInstance();
+        storeReadyAtBridge = store->hairIndex == -1 && store->dressIndex == -1;
+        sceneRunningAtBridge = Director::getInstance()->getRunningScene() != nullptr;
+    };
+    testing::internal::CaptureStderr();
+    auto h = launch();
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(h->launched());
+
+    EXPECT_EQ(cppCalls, 1) << "the bridge asks for the host object once, at launch";
+    EXPECT_TRUE(storeReadyAtBridge) << "the store exists and the outfit is cleared before the bridge";
+    EXPECT_FALSE(sceneRunningAtBridge) << "the logo scene starts after the bridge";
+    EXPECT_NE(Modeljni::getInstance()->jobj, nullptr);
+
+    Director* director = Director::getInstance();
+    EXPECT_FLOAT_EQ(director->getContentScaleFactor(), 2.0f);
+    EXPECT_DOUBLE_EQ(director->getAnimationInterval(), 1.0 / 60);
+    EXPECT_FALSE(director->isDisplayStats());
+    EXPECT_EQ(FileUtils::getInstance()->getSearchPaths(), std::vector<std::string>{"hd"});
+    EXPECT_NE(runningLayer<LogoScene>(), nullptr);
+
+    TimeTest* timing = TimeTest::getInstance();
+    ASSERT_EQ(timing->count, 4);
+    EXPECT_STREQ(timing->labels[0], "start");
+    EXPECT_STREQ(timing->labels[2], "Office::create");
+    EXPECT_STREQ(timing->labels[3], "end");
+    size_t at = 0;
+    for (int i = 1; i < 4; ++i) {
+        std::string line = std::string("glamdrift: ") + timing->labels[i] + ":";
+        size_t found = log.find(line, at);
+        EXPECT_NE(found, std::string::npos) << line << " in\n" << log;
+        at = found == std::string::npos ? at : found;
+    }
+
+    EXPECT_EQ(audioCalls(AudioCall::Kind::PreloadEffect),
+              (std::vector<std::string>{"applause.mp3", "button.ogg", "button_2.ogg", "button_end.ogg",
+                                        "coincharge.ogg", "effect_light.ogg", "levelup.ogg", "modelunlock.ogg",
+                                        "makeup.mp3", "alert.mp3", "camera.ogg"}));
+    EXPECT_EQ(audioCalls(AudioCall::Kind::PreloadMusic),
+              (std::vector<std::string>{"title.mp3", "main.mp3", "dressroom.mp3", "runway.mp3"}));
+    for (const AudioCall& call : AudioEngine::getInstance()->getRecorder()->calls()) {
+        EXPECT_TRUE(call.ok) << call.file;
+    }
+}
+
+TEST(Startup, DesignSizeFollowsTheScreen) {
+    struct Case {
+        Size frame;
+        Size design;
+    };
+    const Case cases[] = {
+        {{960, 640}, {480, 320}},    // exactly 3:2 takes the height rule
+        {{1024, 768}, {480, 360}},   // 4:3 pins the width
+        {{800, 480}, {1600.0f / 3, 320}},
+        {{2560, 1600}, {512, 320}},
+        {{640, 640}, {480, 480}},
+    };
+    for (const Case& c : cases) {
+        std::optional<Size> design = designSizeFor(c.frame, c.frame);
+        ASSERT_TRUE(design) << c.frame.width << "x" << c.frame.height;
+        EXPECT_FLOAT_EQ(design->width, c.design.width) << c.frame.width << "x" << c.frame.height;
+        EXPECT_FLOAT_EQ(design->height, c.design.height) << c.frame.width << "x" << c.frame.height;
+    }
+    EXPECT_FALSE(designSizeFor({0, 640}, {0, 640}));
+    EXPECT_FALSE(designSizeFor({640, 0}, {640, 0}));
+
+    // The launch step applies it to the real window.
+    harness::HarnessOptions tablet;
+    tablet.width = 1024;
+    tablet.height = 768;
+    auto h = launch(tablet);
+    EXPECT_EQ(Director::getInstance()->getDesignResolutionSize(), Size(480, 360));
+    EXPECT_EQ(Director::getInstance()->getResolutionPolicy(), ResolutionPolicy::ShowAll);
+}
+
+TEST(Startup, TheOutfitIsNotCarriedIntoANewLaunch) {
+    std::string dir;
+    {
+        auto h = launch();
+        DataManager* store = DataManager::getInstance();
+        store->dressIndex = 3;
+        store->hairIndex = 2;
+        store->lipsIndex = 4;
+        store->tutorialActive = 0; // an unfinished tutorial would reset everything anyway
+        store->saveAppData();
+        dir = h->writablePath();
+        DataManager::resetForTests();
+        store = DataManager::getInstance();
+        ASSERT_EQ(store->dressIndex, 3) << "the outfit is part of the saved block";
+        // A second launch in the same place, as the next start of the process.
+        ASSERT_TRUE(GameApplication().applicationDidFinishLaunching());
+        EXPECT_EQ(store->dressIndex, -1);
+        EXPECT_EQ(store->hairIndex, -1);
+        EXPECT_EQ(store->lipsIndex, 0);
+    }
+}
+
+TEST(Startup, LogosThenTitle) {
+    auto h = launch();
+    LogoScene* logoLayer = runningLayer<LogoScene>();
+    ASSERT_NE(logoLayer, nullptr);
+    ASSERT_EQ(logoLayer->getChildrenCount(), 2u);
+    Node* first = logoLayer->getChildren()[0].get();
+    Node* second = logoLayer->getChildren()[1].get();
+    Size win = Director::getInstance()->getWinSize();
+    EXPECT_EQ(first->getPosition(), Vec2(win.width / 2, win.height / 2));
+    EXPECT_FLOAT_EQ(second->getScale(), 0.5f);
+
+    h->advance(0.5f);
+    EXPECT_EQ(first->getOpacity(), 0);
+    h->advance(0.25f);
+    EXPECT_EQ(first->getOpacity(), 255);
+    EXPECT_EQ(second->getOpacity(), 0);
+    h->advance(2.25f); // 3.0 s: the first logo is gone, the second starts
+    EXPECT_EQ(logoLayer->getChildrenCount(), 1u);
+    h->advance(0.25f);
+    EXPECT_EQ(second->getOpacity(), 255);
+    EXPECT_FALSE(logoLayer->flag);
+    h->advance(2.2f); // 5.45 s
+    EXPECT_NE(runningLayer<LogoScene>(), nullptr) << "still the logos just before 5.5 s";
+    h->advance(1.1f);
+    EXPECT_NE(runningLayer<MainScene>(), nullptr) << "the title after 5.5 s and its fade";
+}
+
+TEST(Startup, EnterMainChangesTheSceneOnce) {
+    auto h = launch();
+    LogoScene* logoLayer = runningLayer<LogoScene>();
+    ASSERT_NE(logoLayer, nullptr);
+    h->advance(1.0f);
+    logoLayer->EnterMain();
+    logoLayer->EnterMain();
+    EXPECT_TRUE(logoLayer->flag);
+    h->advance(1.0f);
+    Scene* title = Director::getInstance()->getRunningScene();
+    ASSERT_NE(runningLayer<MainScene>(), nullptr);
+    h->advance(6.0f); // past the moment the second logo would have asked again
+    EXPECT_EQ(Director::getInstance()->getRunningScene(), title);
+}
+
+// Runs the title as the only scene, the store as given.
+std::unique_ptr<harness::AppHarness> titleOnly(bool musicOn, bool effectsOn) {
+    auto h = launch();
+    DataManager* store = DataManager::getInstance();
+    store->musicOn = musicOn;
+    store->effectsOn = effectsOn;
+    AudioEngine::getInstance()->getRecorder()->clearCalls();
+    Director::getInstance()->replaceScene(MainScene::scene());
+    h->step();
+    return h;
+}
+
+TEST(Startup, TitleLogoFlickersBetweenTwoOverlays) {
+    auto h = titleOnly(true, true);
+    MainScene* title = runningLayer<MainScene>();
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->logo, nullptr);
+    EXPECT_EQ(title->logoOverlay, nullptr);
+    Size win = Director::getInstance()->getWinSize();
+    EXPECT_EQ(title->logo->getPosition(), Vec2(win.width / 2, win.height / 2 - 29.5f));
+
+    TextureCache* cache = TextureCache::getInstance();
+    h->step(); // 0.0167 s after the scene started: past the 0.01 s delay
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_NE(title->logoOverlay, nullptr) << "round " << round;
+        const char* expected = round % 2 == 0 ? "title_1_logo_1.png" : "title_1_logo_2.png";
+        EXPECT_EQ(title->logoOverlay->getTexture(), cache->textureForKey(expected)) << "round " << round;
+        EXPECT_EQ(title->logoOverlay->getParent(), title->logo);
+        EXPECT_EQ(title->logoOverlay->getZOrder(), 10);
+        EXPECT_EQ(title->logoOverlay->getAnchorPoint(), Vec2(0, 0));
+        EXPECT_EQ(title->logo->getChildrenCount(), 1u) << "the previous overlay is removed";
+        EXPECT_EQ(title->logoIndex, round % 2 == 0 ? 2 : 1);
+        h->advance(0.5f);
+    }
+}
+
+TEST(Startup, TitleMusicAndClickFollowTheSoundSwitches) {
+    for (bool music : {false, true}) {
+        for (bool effects : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "music " << music << ", effects " << effects);
+            auto h = titleOnly(music, effects);
+            AudioRecorder* recorder = AudioEngine::getInstance()->getRecorder();
+            EXPECT_EQ(audioCalls(AudioCall::Kind::PlayMusic), music ? Calls{"title.mp3"} : Calls{});
+            if (music) {
+                EXPECT_TRUE(recorder->calls().front().loop);
+            }
+            Size win = Director::getInstance()->getWinSize();
+            h->tap({win.width / 2, win.height / 2 - 29.5f - 80});
+            std::vector<std::string> effectsPlayed = recorder->playedEffects();
+            EXPECT_EQ(effectsPlayed, effects ? Calls{"button_2.ogg"} : Calls{});
+        }
+    }
+}
+
+TEST(Startup, StartButtonPulses) {
+    auto h = titleOnly(false, false);
+    MainScene* title = runningLayer<MainScene>();
+    ASSERT_NE(title, nullptr);
+    Node* menu = nullptr;
+    for (const auto& child : title->getChildren()) {
+        if (child->getZOrder() == 4) {
+            menu = child.get();
+        }
+    }
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->getChildrenCount(), 1u);
+    Node* button = menu->getChildren()[0].get();
+    h->advance(0.7f);
+    EXPECT_NEAR(button->getScale(), 0.95f, 0.002f);
+    h->advance(0.7f);
+    EXPECT_NEAR(button->getScale(), 1.0f, 0.002f);
+    h->advance(0.35f);
+    EXPECT_NEAR(button->getScale(), 0.975f, 0.002f);
+}
+
+TEST(Startup, BackKeyAsksToQuit) {
+    RecordingHost host;
+    auto h = titleOnly(false, false);
+    h->back();
+    EXPECT_EQ(host.take(), Calls{"showYesNoBox|Game End|Are you want to quit the game?|Yes|No"});
+    EXPECT_NE(runningLayer<MainScene>(), nullptr) << "the game itself does nothing else";
+}
+
+TEST(Startup, BackgroundAndForeground) {
+    auto h = launch();
+    AudioEngine* audio = AudioEngine::getInstance();
+    audio->playBackgroundMusic("title.mp3", true);
+    h->app()->applicationDidEnterBackground();
+    EXPECT_TRUE(Director::getInstance()->isPaused());
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    h->app()->applicationWillEnterForeground();
+    EXPECT_FALSE(Director::getInstance()->isPaused());
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+}
+
+TEST(Startup, BlackSceneOpensTheAlbumOrCameraAndWaits) {
+    RecordingHost host;
+    auto h = launch();
+    DataManager* store = DataManager::getInstance();
+    struct Case {
+        int cameraType;
+        const char* opener;
+    };
+    for (Case c : {Case{2, "callPhotoAlbum"}, Case{3, "callPhotoAlbum"}, Case{1, "cameraStartInternal"},
+                   Case{0, "cameraStartInternal"}}) {
+        store->cameraType = c.cameraType;
+        store->deviceType = 3;
+        host.take();
+        Director::getInstance()->replaceScene(BlackScene::scene());
+        h->step();
+        EXPECT_EQ(host.take(), (Calls{"startDialog", c.opener})) << "cameraType " << c.cameraType;
+    }
+
+    BlackScene* black = runningLayer<BlackScene>();
+    ASSERT_NE(black, nullptr);
+    EXPECT_EQ(black->getColor(), Color3B(0, 0, 0));
+    EXPECT_EQ(black->getOpacity(), 255);
+    for (int waiting : {0, 1, 2, 3, 6}) {
+        store->cameraResponse = waiting;
+        h->step(3);
+        EXPECT_TRUE(black->isScheduled("androidCheckRoot")) << "response " << waiting;
+        EXPECT_EQ(runningLayer<BlackScene>(), black);
+    }
+    h->back();
+    EXPECT_EQ(host.take(), Calls{"showYesNoBox|Game End|Are you want to quit the game?|Yes|No"});
+
+    for (int answer : {4, 5}) {
+        Director::getInstance()->replaceScene(BlackScene::scene());
+        h->step();
+        black = runningLayer<BlackScene>();
+        ASSERT_NE(black, nullptr);
+        store->cameraResponse = answer;
+        h->step();
+        EXPECT_FALSE(black->isScheduled("androidCheckRoot")) << "response " << answer;
+    }
+}
+
+TEST(Startup, BlackSceneIgnoresTheAnswerOfAnEarlierVisit) {
+    RecordingHost host;
+    auto h = launch();
+    DataManager* store = DataManager::getInstance();
+    store->cameraType = 2;
+    store->deviceType = 3;
+    store->cameraResponse = 5; // the album was closed on the previous visit
+    Director::getInstance()->replaceScene(BlackScene::scene());
+    h->step(3);
+    BlackScene* black = runningLayer<BlackScene>();
+    ASSERT_NE(black, nullptr);
+    EXPECT_TRUE(black->isScheduled("androidCheckRoot"));
+}
+
+TEST(Startup, BlackSceneWithoutTheDeviceTypeDoesNotPoll) {
+    RecordingHost host;
+    auto h = launch();
+    DataManager* store = DataManager::getInstance();
+    store->cameraType = 2;
+    store->deviceType = 0;
+    Director::getInstance()->replaceScene(BlackScene::scene());
+    h->step();
+    EXPECT_EQ(host.take(), Calls{"callPhotoAlbum"});
+    ASSERT_NE(runningLayer<BlackScene>(), nullptr);
+    EXPECT_FALSE(runningLayer<BlackScene>()->isScheduled("androidCheckRoot"));
+}
+
+} // namespace
