@@ -2,6 +2,7 @@
 
 #include "DataManager.h"
 #include "Modeljni.h"
+#include "Office.h"
 #include "StringTotal.h"
 
 #include "engine/AudioEngine.h"
@@ -9,7 +10,6 @@
 #include "engine/IntervalActions.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
-#include "engine/Log.h"
 
 #include <cstdio>
 
@@ -112,7 +112,7 @@ void MainScene::startClicked() {
     if (DataManager::getInstance()->effectsOn) {
         AudioEngine::getInstance()->playEffect("button_2.ogg");
     }
-    log("MainScene: the office is not built yet");
+    Director::getInstance()->replaceScene(Office::scene());
 }
 
 void MainScene::keyBackClicked() {

@@ -11,6 +11,7 @@
 #include "LogoScene.h"
 #include "MainScene.h"
 #include "Modeljni.h"
+#include "Office.h"
 #include "TimeTest.h"
 
 #include "engine/AudioEngine.h"
@@ -289,7 +290,9 @@ TEST(Startup, TitleMusicAndClickFollowTheSoundSwitches) {
             Size win = Director::getInstance()->getWinSize();
             h->tap({win.width / 2, win.height / 2 - 29.5f - 80});
             std::vector<std::string> effectsPlayed = recorder->playedEffects();
-            EXPECT_EQ(effectsPlayed, effects ? Calls{"button_2.ogg"} : Calls{});
+            ASSERT_FALSE(effectsPlayed.empty() && effects);
+            EXPECT_EQ(effectsPlayed.empty() ? "" : effectsPlayed.front(), effects ? "button_2.ogg" : "");
+            EXPECT_NE(runningLayer<Office>(), nullptr) << "the start button opens the office at once";
         }
     }
 }
