@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/Director.h"
+
 namespace {
 
 // One run of the catalog: every item of one theme and one slot, in id order. Prices are
@@ -411,5 +413,21 @@ engine::Vec2 DressRoom_Sumnail_3_type_1(int i, engine::Size win) { return fromCe
 engine::Vec2 DressRoom_Sumnail_3_type_2(int i, engine::Size win) { return fromCentre(win, kRowColumns[i], -21.5f); }
 
 engine::Vec2 DressRoom_Sumnail_3_type_3(int i, engine::Size win) { return fromCentre(win, kRowColumns[i], -86.f); }
+
+namespace {
+engine::Size windowSize() { return engine::Director::getInstance()->getWinSize(); }
+} // namespace
+
+engine::Vec2 SumnailType1Position(int i) { return SumnailType1Position(i, windowSize()); }
+engine::Vec2 Sumnail_2_Type_1(int i) { return Sumnail_2_Type_1(i, windowSize()); }
+engine::Vec2 Sumnail_2_Type_2(int i) { return Sumnail_2_Type_2(i, windowSize()); }
+engine::Vec2 hairSumnailType1Position(int i) { return hairSumnailType1Position(i, windowSize()); }
+engine::Vec2 SubMenuPosition(int i) { return SubMenuPosition(i, windowSize()); }
+engine::Vec2 Sumnail_3_type_1(int i) { return Sumnail_3_type_1(i, windowSize()); }
+engine::Vec2 Sumnail_3_type_2(int i) { return Sumnail_3_type_2(i, windowSize()); }
+engine::Vec2 Sumnail_3_type_3(int i) { return Sumnail_3_type_3(i, windowSize()); }
+engine::Vec2 DressRoom_Sumnail_3_type_1(int i) { return DressRoom_Sumnail_3_type_1(i, windowSize()); }
+engine::Vec2 DressRoom_Sumnail_3_type_2(int i) { return DressRoom_Sumnail_3_type_2(i, windowSize()); }
+engine::Vec2 DressRoom_Sumnail_3_type_3(int i) { return DressRoom_Sumnail_3_type_3(i, windowSize()); }
 
 } // namespace _PreDefine

@@ -113,8 +113,9 @@ extern const char* const LibsSubAddr[6];
 // A model's standard look; "%d" is the model index. Body, eyes, eyebrows, lips, hair, clothes.
 extern const char* const spriteStandard[6];
 
-// Screen positions. All but ModelPosition are offsets from the window centre, computed
-// from the window size passed in; callers pass an index inside the listed range.
+// Screen positions. All but ModelPosition are offsets from the window centre. The forms
+// without a size read the director's window size at each call; the sized forms serve
+// callers (and tests) that already hold one. Callers pass an index inside the listed range.
 namespace _PreDefine {
 
 // Model-space points of eyes, eyebrows, lips, hair and clothes of the standard look (0..4), 5 the origin.
@@ -137,5 +138,17 @@ namespace _PreDefine {
 [[nodiscard]] engine::Vec2 DressRoom_Sumnail_3_type_1(int i, engine::Size win);
 [[nodiscard]] engine::Vec2 DressRoom_Sumnail_3_type_2(int i, engine::Size win);
 [[nodiscard]] engine::Vec2 DressRoom_Sumnail_3_type_3(int i, engine::Size win);
+
+[[nodiscard]] engine::Vec2 SumnailType1Position(int i);
+[[nodiscard]] engine::Vec2 Sumnail_2_Type_1(int i);
+[[nodiscard]] engine::Vec2 Sumnail_2_Type_2(int i);
+[[nodiscard]] engine::Vec2 hairSumnailType1Position(int i);
+[[nodiscard]] engine::Vec2 SubMenuPosition(int i);
+[[nodiscard]] engine::Vec2 Sumnail_3_type_1(int i);
+[[nodiscard]] engine::Vec2 Sumnail_3_type_2(int i);
+[[nodiscard]] engine::Vec2 Sumnail_3_type_3(int i);
+[[nodiscard]] engine::Vec2 DressRoom_Sumnail_3_type_1(int i);
+[[nodiscard]] engine::Vec2 DressRoom_Sumnail_3_type_2(int i);
+[[nodiscard]] engine::Vec2 DressRoom_Sumnail_3_type_3(int i);
 
 } // namespace _PreDefine

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "_PreDefine.h"
+#include "engine/Director.h"
 
 namespace {
 
@@ -191,6 +192,16 @@ TEST(Layout, PointsFollowTheWindowCentre) {
     // A wider screen moves every point with the centre.
     EXPECT_EQ(_PreDefine::SumnailType1Position(4, {568, 320}), engine::Vec2(377.5f, 89.5f));
     EXPECT_EQ(_PreDefine::SubMenuPosition(2, {480, 360}), engine::Vec2(312.f, 267.5f));
+}
+
+TEST(Layout, PointsReadTheDirectorsWindowAtEachCall) {
+    engine::Director* d = engine::Director::getInstance();
+    d->setDesignResolutionSize(480, 320);
+    EXPECT_EQ(_PreDefine::SumnailType1Position(4), engine::Vec2(333.5f, 89.5f));
+    EXPECT_EQ(_PreDefine::DressRoom_Sumnail_3_type_3(0), engine::Vec2(251.f, 74.f));
+    d->setDesignResolutionSize(480, 360);
+    EXPECT_EQ(_PreDefine::SumnailType1Position(4), engine::Vec2(333.5f, 109.5f));
+    EXPECT_EQ(_PreDefine::hairSumnailType1Position(0), engine::Vec2(252.f, 232.f));
 }
 
 TEST(Layout, ModelPositionsAreFixedInModelSpace) {
