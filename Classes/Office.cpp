@@ -1,14 +1,46 @@
 #include "Office.h"
 
+#include "DataManager.h"
+#include "ModelLayer.h"
+#include "Modeljni.h"
+#include "SpriteHelpers.h"
+#include "StringTotal.h"
+#include "engine/Actions.h"
+#include "engine/AudioEngine.h"
+#include "engine/ColorLayer.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Texture.h"
+#include "engine/TextureCache.h"
 #include "engine/Touch.h"
 
 using namespace engine;
 
-// The office is being built up in steps; for now it is an empty layer with the office's tag
-// so the store can find it on the running scene.
-
 Office* officeLayer = nullptr;
+
+namespace {
+
+constexpr const char* kCountKey = "countNumber";
+
+Size winSize() { return Director::getInstance()->getWinSize(); }
+
+void clickSound() {
+    if (DataManager::getInstance()->effectsOn) {
+        AudioEngine::getInstance()->playEffect("button_2.ogg");
+    }
+}
+
+// The model's place on the office floor, shared by the first build and every rebuild.
+void placeModel(ModelLayer* layer) {
+    const Size w = winSize();
+    layer->setScale(0.8f);
+    layer->setPosition(w.width / 2 - 172, w.height / 2 - 194.5f);
+}
+
+} // namespace
 
 RefPtr<Scene> Office::scene() {
     RefPtr<Scene> scene = Scene::create();
@@ -32,6 +64,8 @@ Office::~Office() {
     if (officeLayer == this) {
         officeLayer = nullptr;
     }
+    removeAllChildren(true);
+    TextureCache::getInstance()->removeUnusedTextures();
 }
 
 bool Office::init() {
@@ -41,12 +75,423 @@ bool Office::init() {
     return initWithOffice();
 }
 
+void Office::notBuiltYet(const char* what) { engine::log("Office: %s is not built yet", what); }
+
 bool Office::initWithOffice() {
+    DataManager* dm = DataManager::getInstance();
+    const Size win = winSize();
+    const float W = win.width;
+    const float H = win.height;
+
+    setKeypadEnabled(true);
+    dm->mixedThemeOutfit = 0;
+
+    if (dm->tutorialActive) {
+        notBuiltYet("tutorial layer (stage 1)");
+    }
+
+    if (dm->officeMusicPlaying == 0) {
+        if (dm->musicOn) {
+            AudioEngine::getInstance()->playBackgroundMusic("main.mp3", true);
+        }
+        dm->officeMusicPlaying = 1;
+        dm->runwayMusicPlaying = 0;
+        dm->roomMusicPlaying = 0;
+    }
+
+    dm->itemInit();
+    dm->currentRoom = 0;
+
+    // Enter from black: the cover lifts while the panels jump in.
+    if (RefPtr<ColorLayer> cover = ColorLayer::create(Color4B{0, 0, 0, 255})) {
+        cover->setScale(3);
+        fadeCover = cover.get();
+        addChild(cover, 1000);
+        cover->runAction(Sequence::create(
+            {FadeOut::create(0.5f), CallFunc::create([this] { fadeCover = nullptr; }), RemoveSelf::create(true)}));
+    }
+
+    setTouchEnabled(true);
+    setTouchMode(TouchMode::AllAtOnce);
+    badgeJumps = 0;
+    dm->standardLook = 1;
+    dm->popupOpen = 0;
+    countTicks = 0;
+
+    if (dm->currentModel != -1) {
+        if (RefPtr<ModelLayer> layer = ModelLayer::create()) {
+            placeModel(layer);
+            modelLayer = layer.get();
+            addChild(layer, 1);
+        }
+    }
+
     setTag(kOfficeTag);
-    engine::log("Office: the office contents are not built yet");
+
+    if (RefPtr<Sprite> bg = Sprite::create("main_bg_0.png")) {
+        bg->setPosition(W / 2, H / 2);
+        bg->setColor(Color3B::black());
+        background = bg.get();
+        addChild(bg, 0);
+    }
+
+    float topY = H;
+    if (RefPtr<Sprite> bar = Sprite::create("main_menubar_b.png")) {
+        topY = H - bar->getContentSize().height / 2;
+        bar->setPosition(W / 2, topY);
+        topBar = bar.get();
+        addChild(bar, 1);
+    }
+
+    buildCounters(topY);
+    buildBottomButtons();
+
+    // The coffee steam joins once the engine has particle systems.
+
+    RefPtr<Sprite> panel0 = Sprite::create("main_bottom_bg_0.png");
+    RefPtr<Sprite> panel1 = Sprite::create("main_bottom_bg_1.png");
+    if (panel0) {
+        panel0->setPosition(W / 2, 0);
+        addChild(panel0, 1);
+        const float h0 = panel0->getContentSize().height;
+        panel0->runAction(JumpTo::create(0.4f, {W / 2, h0 / 2 - 25}, 20, 1));
+    }
+    if (panel1) {
+        const float h1 = panel1->getContentSize().height;
+        panel1->setPosition(W / 2, h1 / 2 - 25);
+        addChild(panel1, 2);
+        panel1->runAction(JumpTo::create(0.6f, {W / 2, h1 / 2 - 25}, 20, 1));
+    }
+    if (background) {
+        background->runAction(TintTo::create(0.5f, 255, 255, 255));
+    }
+
+    if (questButton) {
+        if (RefPtr<Sprite> badge = Sprite::create("new.png")) {
+            badge->setPosition(52.5f, 57.5f);
+            badge->setVisible(true);
+            newBadge = badge.get();
+            questButton->addChild(badge, 10);
+            badge->runAction(RepeatForever::create(Sequence::create(
+                {JumpBy::create(0.2f, {0, 0}, 10, 1), JumpBy::create(0.2f, {0, 0}, 10, 1), DelayTime::create(2)})));
+            ++badgeJumps;
+        }
+    }
+
+    buildFramedPhotos();
+
+    if (dm->pendingReward != -1) {
+        reward(dm->pendingReward);
+    }
+
+    if (dm->ratePromptPending && dm->fameLevel == 3) {
+        openPopup(21, {0, 0}, 10000, {0, 0});
+        dm->ratePromptPending = 0;
+        dm->saveAppData();
+    }
     return true;
 }
 
-void Office::onTouchesBegan(const std::vector<Touch*>&) {}
+void Office::buildCounters(float topY) {
+    DataManager* dm = DataManager::getInstance();
+    const Size win = winSize();
+    const float W = win.width;
 
-void Office::keyBackClicked() {}
+    if (RefPtr<Sprite> button = Sprite::create("button_level.png")) {
+        button->setPosition(W / 10 + 10, topY + 2);
+        levelButton = button.get();
+        addChild(button, 4);
+        if (RefPtr<Sprite> fill = Sprite::create("button_level_bar.png")) {
+            if (RefPtr<ProgressTimer> bar = ProgressTimer::create(fill)) {
+                bar->setType(ProgressTimerType::Bar);
+                bar->setMidpoint({0, 0});
+                bar->setBarChangeRate({1, 0});
+                bar->setPosition(73.5f, 15.5f);
+                bar->setPercentage(100);
+                levelBar = bar.get();
+                button->addChild(bar);
+            }
+        }
+    }
+
+    if (RefPtr<Sprite> dia = Sprite::create("button_dia.png")) {
+        dia->setPosition(W / 2 + 17, topY + 1.5f);
+        diamondCounter = dia.get();
+        addChild(dia, 2);
+    }
+    if (RefPtr<Sprite> coin = Sprite::create("button_bgcoin.png")) {
+        coin->setPosition(W / 3, topY + 1.5f);
+        coinCounter = coin.get();
+        addChild(coin, 2);
+    }
+
+    RefPtr<MenuItemImage> sound =
+        MenuItemImage::create("sound_up.png", "sound_down.png", [this](Ref* sender) { soundMute(sender); });
+    if (sound) {
+        sound->setPosition(W - 20, topY + 1.5f);
+        if (RefPtr<Menu> menu = Menu::create({sound})) {
+            menu->setPosition(0, 0);
+            soundMenu = menu.get();
+            addChild(menu, 2);
+        }
+    }
+
+    NumberSetting(dm->diamonds, diamondCounter);
+    NumberSetting(dm->coins, coinCounter);
+    LevelNumberSetting(dm->fameLevel, levelButton);
+    if (levelBar) {
+        levelBar->runAction(setLevelBar(dm->levelPercent, dm->levelPercent));
+    }
+}
+
+void Office::buildBottomButtons() {
+    const Size win = winSize();
+    const float W = win.width;
+    const float H = win.height;
+    struct Button {
+        int entry;
+        float x;
+        Rect* rect;
+    };
+    const Button buttons[] = {
+        {598, W / 2 - 204, &fashionShowRect}, {600, W / 2 - 134.5f, &modelRect}, {602, W / 2 - 65.5f, &questRect},
+        {601, W / 2 + 70, &pictureRect},      {599, W / 2 + 139, &fittingRect},  {603, W / 2 + 208, &awardRect},
+    };
+    for (const Button& b : buttons) {
+        RefPtr<Sprite> sprite = Sprite::create(stringType(b.entry));
+        if (!sprite) {
+            continue;
+        }
+        sprite->setAnchorPoint({0.5f, 0});
+        sprite->setPosition(b.x, 0);
+        addChild(sprite, 10);
+        *b.rect = sprite->boundingBox();
+        sprite->runAction(JumpBy::create(0.5f, {0, H / 2 - 160.5f}, 20, 1));
+        if (b.entry == 602) {
+            questButton = sprite.get();
+        }
+    }
+}
+
+void Office::buildFramedPhotos() {
+    DataManager* dm = DataManager::getInstance();
+    const Size win = winSize();
+    const float W = win.width;
+    const float H = win.height;
+
+    struct Frame {
+        Vec2 position;
+        const char* frameImage;
+        const char* placeholder;
+        Texture* saved;
+        float placeholderRectScale;
+        float savedScale;
+        Vec2 rectShift;
+        Rect* rect;
+    };
+    const Frame frames[] = {
+        {{W / 2 - 42, H / 2 + 63}, "frame_frame_0.png", "frame_frame_0_image.png", dm->savedFrameTexture23, 0.44f,
+         0.35f, {-50, -60}, &frameRectA},
+        {{W / 2 + 73, H / 2 + 80}, "frame_frame_1.png", "frame_frame_1_image.png", dm->savedFrameTexture32, 0.35f,
+         0.44f, {-50, -40}, &frameRectB},
+    };
+    for (const Frame& f : frames) {
+        RefPtr<Sprite> holder = Sprite::create("null.png");
+        if (!holder) {
+            continue;
+        }
+        holder->setScale(0.52f);
+        holder->setPosition(f.position);
+        addChild(holder, 3);
+        if (RefPtr<Sprite> frame = Sprite::create(f.frameImage)) {
+            holder->addChild(frame, 3);
+        }
+        RefPtr<Sprite> photo;
+        float rectScale = f.placeholderRectScale;
+        if (f.saved) {
+            photo = Sprite::createWithTexture(f.saved);
+            if (photo) {
+                // Saved pictures are stored on their side.
+                photo->setScale(f.savedScale);
+                photo->setRotation(90);
+            }
+            rectScale = 0.75f;
+        } else {
+            photo = Sprite::create(f.placeholder);
+        }
+        const Rect box = holder->boundingBox();
+        Size size;
+        if (photo) {
+            size = photo->getContentSize() * rectScale;
+            holder->addChild(photo, 2);
+        }
+        *f.rect = Rect(box.origin + f.rectShift, size);
+    }
+}
+
+void Office::openPopup(int kind, Vec2 position, int z, Vec2 slide) {
+    (void)position;
+    (void)z;
+    (void)slide;
+    const char* name = "popup";
+    switch (kind) {
+    case 1: name = "quest list popup (kind 1)"; break;
+    case 2: name = "fashion show popup (kind 2)"; break;
+    case 12: name = "model popup (kind 12)"; break;
+    case 13: name = "level-up popup (kind 13)"; break;
+    case 21: name = "rating prompt (popup kind 21)"; break;
+    case 22: name = "sound settings popup (kind 22)"; break;
+    default: break;
+    }
+    notBuiltYet(name);
+}
+
+void Office::createModelLayer() {
+    DataManager* dm = DataManager::getInstance();
+    Office* target = (dm->tutorialActive && officeLayer) ? officeLayer : this;
+    if (target->modelLayer) {
+        target->modelLayer->removeFromParent(true);
+        target->modelLayer = nullptr;
+    }
+    RefPtr<ModelLayer> layer = ModelLayer::create();
+    if (!layer) {
+        return;
+    }
+    placeModel(layer);
+    target->modelLayer = layer.get();
+    target->addChild(layer, 0);
+}
+
+void Office::reward(int id) {
+    (void)id;
+    notBuiltYet("reward layer");
+}
+
+void Office::levelVarEvent() {
+    DataManager* dm = DataManager::getInstance();
+    if (dm->levelBarPending && levelBar) {
+        if (dm->levelUpPending) {
+            levelBar->runAction(Sequence::create({setLevelBar(dm->previousLevelPercent, 100),
+                                                  CallFunc::create([this] { levelUpEffect(); }),
+                                                  DelayTime::create(1), setLevelBar(0, dm->levelPercent)}));
+        } else {
+            levelBar->runAction(setLevelBar(dm->previousLevelPercent, dm->levelPercent));
+        }
+    }
+    dm->levelBarPending = 0;
+}
+
+void Office::levelUpEffect() {
+    openPopup(13, {0, 0}, 10, {0, 0});
+    LevelNumberSetting(DataManager::getInstance()->fameLevel, levelButton);
+}
+
+void Office::NumberSchedule() {
+    countTicks = 0;
+    schedule([this](float dt) { countNumber(dt); }, kCountKey, 0.05f, 35, 0.1f);
+}
+
+void Office::countNumber(float) {
+    DataManager* dm = DataManager::getInstance();
+    if (countTicks == 0) {
+        countValue = dm->coins - dm->lastCoinGain;
+    }
+    countValue += 10;
+    // A gain that is not a multiple of 10 would step past the balance; land on it instead.
+    if (countValue > dm->coins) {
+        countValue = dm->coins;
+    }
+    NumberSetting(countValue, coinCounter);
+    if (countValue == dm->coins) {
+        countTicks = 0;
+        unschedule(kCountKey);
+    }
+    ++countTicks;
+}
+
+void Office::AlbumButtonClicked() {
+    DataManager* dm = DataManager::getInstance();
+    if (dm->purchasePopupOpen || dm->popupOpen) {
+        return;
+    }
+    notBuiltYet("photo frame scene");
+}
+
+void Office::FashionShowButtonClicked() {
+    DataManager* dm = DataManager::getInstance();
+    if (dm->purchasePopupOpen || dm->popupOpen) {
+        return;
+    }
+    clickSound();
+    openPopup(2, {0, -100}, 10, {0, 100});
+}
+
+void Office::GuestButtonClicked() {
+    DataManager* dm = DataManager::getInstance();
+    if (dm->purchasePopupOpen || dm->popupOpen) {
+        return;
+    }
+    clickSound();
+    openPopup(12, {0, -100}, 10, {0, 100});
+}
+
+void Office::QuestButtonClicked() {
+    DataManager* dm = DataManager::getInstance();
+    if (dm->purchasePopupOpen || dm->popupOpen) {
+        return;
+    }
+    clickSound();
+    if (newBadge) {
+        newBadge->stopAllActions();
+        newBadge->removeFromParent(true);
+        newBadge = nullptr;
+    }
+    openPopup(1, {0, -100}, 10, {0, 100});
+}
+
+void Office::fittingButtonClicked() {
+    DataManager* dm = DataManager::getInstance();
+    if (dm->purchasePopupOpen || dm->popupOpen) {
+        return;
+    }
+    notBuiltYet("makeup room");
+}
+
+void Office::soundMute(Ref*) {
+    DataManager* dm = DataManager::getInstance();
+    if (dm->tutorialActive || dm->numberGateOpen || dm->purchasePopupOpen || dm->popupOpen) {
+        return;
+    }
+    clickSound();
+    openPopup(22, {0, 100}, 1000, {0, -100});
+}
+
+void Office::onTouchesBegan(const std::vector<Touch*>& touches) {
+    DataManager* dm = DataManager::getInstance();
+    if (touches.empty() || dm->numberGateOpen || dm->popupOpen || dm->purchasePopupOpen || dm->rewardOpen ||
+        dm->tutorialActive) {
+        return;
+    }
+    touchPoint = touches.front()->getLocation();
+    const Vec2 p = touchPoint;
+    if (pictureRect.containsPoint(p)) {
+        AlbumButtonClicked();
+    } else if (fashionShowRect.containsPoint(p)) {
+        FashionShowButtonClicked();
+    } else if (fittingRect.containsPoint(p)) {
+        fittingButtonClicked();
+    } else if (modelRect.containsPoint(p)) {
+        GuestButtonClicked();
+    } else if (questRect.containsPoint(p)) {
+        QuestButtonClicked();
+    } else {
+        if (awardRect.containsPoint(p)) {
+            call_webview();
+        }
+        if (frameRectA.containsPoint(p) || frameRectB.containsPoint(p)) {
+            AlbumButtonClicked();
+        }
+    }
+}
+
+void Office::keyBackClicked() { YesNoBox(stringType(578), stringType(577), stringType(0), stringType(1)); }

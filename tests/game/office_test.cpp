@@ -1,0 +1,335 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DataManager.h"
+#include "ModelLayer.h"
+#include "Modeljni.h"
+#include "Office.h"
+#include "engine/AudioEngine.h"
+#include "engine/Bridge.h"
+#include "engine/Director.h"
+#include "engine/Image.h"
+#include "engine/LabelAtlas.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Texture.h"
+#include "scene_test_app.h"
+
+using namespace engine;
+
+namespace {
+
+// The number a counter shows, read from its digit labels (ones digit tagged 147).
+std::string shownNumber(Node* counter) {
+    std::string out;
+    for (int tag = 147; tag < 157; ++tag) {
+        auto* label = dynamic_cast<LabelAtlas*>(counter->getChildByTag(tag));
+        if (!label) {
+            break;
+        }
+        out = label->getString() + out;
+    }
+    return out;
+}
+
+std::string shownLevel(Node* badge) {
+    std::string out;
+    for (int tag = 733; tag < 743; ++tag) {
+        auto* label = dynamic_cast<LabelAtlas*>(badge->getChildByTag(tag));
+        if (!label) {
+            break;
+        }
+        out = label->getString() + out;
+    }
+    return out;
+}
+
+class OfficeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h = bootScene();
+        dm = DataManager::getInstance();
+        recorder = AudioEngine::getInstance()->useRecorder();
+        dm->officeMusicPlaying = 0;
+        dm->standardLook = 0;
+    }
+    void TearDown() override {
+        Bridge::registry().unregisterAll();
+        h.reset();
+    }
+
+    // Replaces the running scene with a new office and lets the replacement happen.
+    Office* enter() {
+        Director::getInstance()->replaceScene(Office::scene());
+        h->step();
+        return h->find<Office>(kOfficeTag);
+    }
+
+    // A host that answers the web view and the yes/no dialog and records them.
+    void fakeHost() {
+        BridgeRegistry& reg = Bridge::registry();
+        reg.registerStatic(kHostClass, "cppCall", "()Ljava/lang/Object;",
+                           [&reg](BridgeObject, const std::vector<BridgeValue>&) -> BridgeValue {
+                               return reg.newObject(kHostClass);
+                           });
+        reg.registerMethod(kHostClass, "callWebView", "()V", [this](BridgeObject, const std::vector<BridgeValue>&) {
+            hostCalls.push_back("callWebView");
+            return BridgeValue{};
+        });
+        reg.registerStatic(kHostClass, "showYesNoBox",
+                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
+                           [this](BridgeObject, const std::vector<BridgeValue>& args) {
+                               std::string line = "showYesNoBox";
+                               for (const BridgeValue& a : args) {
+                                   line += "|" + std::get<std::string>(a);
+                               }
+                               hostCalls.push_back(line);
+                               return BridgeValue{};
+                           });
+    }
+
+    std::unique_ptr<harness::AppHarness> h;
+    DataManager* dm = nullptr;
+    AudioRecorder* recorder = nullptr;
+    std::vector<std::string> hostCalls;
+};
+
+} // namespace
+
+TEST_F(OfficeTest, NewGameOfficeHasNoModelAndResetsTheVisit) {
+    dm->currentModel = -1;
+    dm->mixedThemeOutfit = 1;
+    dm->dressIndex = 4;
+    dm->eyeIndex = 2;
+    dm->currentRoom = 3;
+    dm->coins = 120;
+    dm->diamonds = 7;
+    dm->fameLevel = 12;
+    Office* office = enter();
+    ASSERT_TRUE(office);
+    EXPECT_EQ(officeLayer, office);
+    EXPECT_FALSE(office->modelLayer);
+    EXPECT_FALSE(h->find(kModelLayerTag));
+    EXPECT_EQ(dm->currentRoom, 0);
+    EXPECT_EQ(dm->mixedThemeOutfit, 0);
+    EXPECT_EQ(dm->standardLook, 1);
+    EXPECT_EQ(dm->dressIndex, -1);
+    EXPECT_EQ(dm->eyeIndex, 0);
+    EXPECT_EQ(shownNumber(office->coinCounter), "120");
+    EXPECT_EQ(shownNumber(office->diamondCounter), "7");
+    EXPECT_EQ(shownLevel(office->levelButton), "12");
+    EXPECT_EQ(recorder->currentMusic(), "main.mp3");
+    EXPECT_EQ(dm->officeMusicPlaying, 1);
+}
+
+TEST_F(OfficeTest, CurrentModelStandsInHerStandardLook) {
+    dm->currentModel = 2;
+    Office* office = enter();
+    ASSERT_TRUE(office && office->modelLayer);
+    // Held so the replacement cannot reuse the old layer's address.
+    RefPtr<ModelLayer> model(office->modelLayer);
+    EXPECT_EQ(model->getParent(), office);
+    EXPECT_EQ(model->getZOrder(), 1);
+    EXPECT_FLOAT_EQ(model->getScale(), 0.8f);
+    EXPECT_EQ(model->getPosition(), Vec2(240 - 172, 160 - 194.5f));
+    // Standard look: the body is the layer's only child and carries face, hair and clothes.
+    ASSERT_EQ(model->getChildrenCount(), 1u);
+    EXPECT_EQ(model->getRoot()->getChildrenCount(), 5u);
+
+    // Choosing another model rebuilds the layer in the same place.
+    dm->currentModel = 5;
+    office->createModelLayer();
+    ASSERT_TRUE(office->modelLayer);
+    EXPECT_NE(office->modelLayer, model.get());
+    EXPECT_FALSE(model->getParent());
+    EXPECT_EQ(h->findAll(kModelLayerTag).size(), 1u);
+    EXPECT_EQ(office->modelLayer->getPosition(), Vec2(240 - 172, 160 - 194.5f));
+}
+
+TEST_F(OfficeTest, EntranceLiftsTheCoverAndTintsTheRoomIn) {
+    Office* office = enter();
+    ASSERT_TRUE(office->fadeCover && office->background);
+    EXPECT_EQ(office->background->getColor(), Color3B::black());
+    h->advance(0.6f);
+    EXPECT_FALSE(office->fadeCover);
+    EXPECT_EQ(office->background->getColor(), Color3B::white());
+    EXPECT_EQ(office->badgeJumps, 1);
+    ASSERT_TRUE(office->newBadge);
+    EXPECT_EQ(office->newBadge->getParent(), office->questButton);
+    EXPECT_TRUE(office->newBadge->getNumberOfRunningActions() > 0);
+}
+
+TEST_F(OfficeTest, CoinsCountUpInStepsOfTenAfterAReward) {
+    dm->coins = 500;
+    Office* office = enter();
+    ASSERT_TRUE(office);
+    dm->lastCoinGain = 80;
+    office->NumberSchedule();
+    std::vector<std::string> shown;
+    // First step 0.1 s after the start, then every 0.05 s: sample just after each step.
+    h->advance(0.1f);
+    shown.push_back(shownNumber(office->coinCounter));
+    for (int i = 0; i < 9; ++i) {
+        h->advance(0.05f);
+        shown.push_back(shownNumber(office->coinCounter));
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"430", "440", "450", "460", "470", "480", "490", "500", "500", "500"}));
+    EXPECT_FALSE(office->isScheduled("countNumber"));
+    EXPECT_EQ(office->countTicks, 1);
+
+    // A gain that is not a whole number of steps still ends on the balance.
+    dm->coins = 505;
+    dm->lastCoinGain = 25;
+    office->NumberSchedule();
+    h->advance(1);
+    EXPECT_EQ(shownNumber(office->coinCounter), "505");
+    EXPECT_FALSE(office->isScheduled("countNumber"));
+}
+
+TEST_F(OfficeTest, LevelBarFillsAndShowsTheLevelUpOnARise) {
+    dm->levelPercent = 30;
+    Office* office = enter();
+    ASSERT_TRUE(office->levelBar);
+    h->advance(1.6f);
+    EXPECT_FLOAT_EQ(office->levelBar->getPercentage(), 30);
+
+    // A gain within the level.
+    dm->previousLevelPercent = 30;
+    dm->levelPercent = 60;
+    dm->levelBarPending = 1;
+    office->levelVarEvent();
+    EXPECT_EQ(dm->levelBarPending, 0);
+    h->advance(1.6f);
+    EXPECT_FLOAT_EQ(office->levelBar->getPercentage(), 60);
+
+    // A gain that raises the level: full bar, the new level, a second's pause, then on.
+    dm->previousLevelPercent = 60;
+    dm->levelPercent = 20;
+    dm->fameLevel = 2;
+    dm->levelUpPending = 1;
+    dm->levelBarPending = 1;
+    office->levelVarEvent();
+    h->advance(1.55f);
+    EXPECT_FLOAT_EQ(office->levelBar->getPercentage(), 100);
+    EXPECT_EQ(shownLevel(office->levelButton), "2");
+    h->advance(0.9f);
+    EXPECT_FLOAT_EQ(office->levelBar->getPercentage(), 100);
+    h->advance(1.6f);
+    EXPECT_FLOAT_EQ(office->levelBar->getPercentage(), 20);
+
+    // Nothing pending: the bar stays.
+    office->levelVarEvent();
+    h->advance(1.6f);
+    EXPECT_FLOAT_EQ(office->levelBar->getPercentage(), 20);
+}
+
+TEST_F(OfficeTest, RatingPromptIsAskedOnceAtLevelThreeAndRemembered) {
+    dm->fameLevel = 2;
+    enter();
+    EXPECT_EQ(dm->ratePromptPending, 1);
+
+    dm->fameLevel = 3;
+    enter();
+    EXPECT_EQ(dm->ratePromptPending, 0);
+    // The cleared flag is in the save file: reloading brings it back as 0.
+    dm->ratePromptPending = 1;
+    ASSERT_TRUE(dm->loadAppData());
+    EXPECT_EQ(dm->ratePromptPending, 0);
+    EXPECT_EQ(dm->fameLevel, 3);
+}
+
+TEST_F(OfficeTest, TouchesRouteToTheButtonUnderTheFinger) {
+    fakeHost();
+    Office* office = enter();
+    h->advance(0.7f);
+    recorder->clearCalls();
+
+    // Modal layers and the tutorial switch the office's touches off.
+    const Vec2 quest(office->questRect.midX(), office->questRect.midY());
+    for (uint8_t* flag : {&dm->popupOpen, &dm->rewardOpen, &dm->purchasePopupOpen, &dm->tutorialActive}) {
+        *flag = 1;
+        h->tap(quest);
+        *flag = 0;
+        EXPECT_TRUE(office->newBadge);
+    }
+    EXPECT_TRUE(recorder->playedEffects().empty());
+
+    // The quest button takes the badge away and clicks.
+    h->tap(quest);
+    EXPECT_FALSE(office->newBadge);
+    EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"button_2.ogg"}));
+    EXPECT_EQ(office->touchPoint, quest);
+
+    // The award button opens the host's web view, silently.
+    recorder->clearCalls();
+    h->tap({office->awardRect.midX(), office->awardRect.midY()});
+    EXPECT_EQ(hostCalls, (std::vector<std::string>{"callWebView"}));
+    EXPECT_TRUE(recorder->playedEffects().empty());
+
+    // No click when effects are off.
+    dm->effectsOn = 0;
+    h->tap({office->fashionShowRect.midX(), office->fashionShowRect.midY()});
+    EXPECT_TRUE(recorder->playedEffects().empty());
+}
+
+TEST_F(OfficeTest, BackKeyAsksWhetherToQuit) {
+    fakeHost();
+    enter();
+    h->back();
+    EXPECT_EQ(hostCalls,
+              (std::vector<std::string>{"showYesNoBox|Game End|Are you want to quit the game?|Yes|No"}));
+}
+
+TEST_F(OfficeTest, SavedFramePictureHangsOnItsSide) {
+    std::vector<uint8_t> px(64 * 96 * 4, 200);
+    Image image;
+    image.initWithRawData(px.data(), 64, 96);
+    RefPtr<Texture> saved = Texture::createWithImage(image);
+    dm->savedFrameTexture23 = saved.get();
+    Office* office = enter();
+    dm->savedFrameTexture23 = nullptr;
+
+    // Holder A's photo is the saved picture, turned a quarter and at 0.35; B keeps its placeholder.
+    Sprite* photo = nullptr;
+    for (const auto& child : office->getChildren()) {
+        for (const auto& inner : child->getChildren()) {
+            auto* s = dynamic_cast<Sprite*>(inner.get());
+            if (s && s->getTexture() == saved.get()) {
+                photo = s;
+            }
+        }
+    }
+    ASSERT_TRUE(photo);
+    EXPECT_FLOAT_EQ(photo->getRotation(), 90);
+    EXPECT_FLOAT_EQ(photo->getScale(), 0.35f);
+    EXPECT_EQ(photo->getZOrder(), 2);
+    EXPECT_EQ(office->frameRectA.size, Size(32 * 0.75f, 48 * 0.75f));
+    const Rect holder = photo->getParent()->boundingBox();
+    EXPECT_EQ(office->frameRectA.origin, holder.origin + Vec2(-50, -60));
+}
+
+// Also leaves pictures of both offices in the test's working directory for people to look at.
+TEST_F(OfficeTest, ModelIsDrawnOverTheRoom) {
+    ASSERT_TRUE(h->hasGL());
+    std::filesystem::create_directories("screenshots");
+    // A point on the model's body: the layer's origin is the body's centre in the standard look.
+    const Vec2 torso(240 - 172, 160 - 194.5f + 190);
+
+    dm->currentModel = -1;
+    enter();
+    h->advance(1.0f);
+    const Color4B empty = h->pixelAt(torso);
+    EXPECT_TRUE(h->saveScreenshot("screenshots/office_new_game.png"));
+
+    dm->currentModel = 3;
+    dm->coins = 1250;
+    dm->diamonds = 15;
+    dm->fameLevel = 7;
+    dm->levelPercent = 45;
+    enter();
+    h->advance(1.0f);
+    EXPECT_NE(h->pixelAt(torso), empty);
+    EXPECT_TRUE(h->saveScreenshot("screenshots/office_with_model.png"));
+}
