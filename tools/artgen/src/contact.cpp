@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 
 namespace artgen {
@@ -31,7 +32,7 @@ std::vector<Layer> outfit(int m, int theme) {
         }
         l.push_back({name, 0, 0, depth, order});
     };
-    auto n = [&](int count, int salt) { return std::to_string((m * 7 + salt * 3 + theme) % count); };
+    auto n = [&](int count, int salt) { return std::to_string((m * 5 + salt * 7 + theme * 3 + m / 5) % count); };
     add(g + "_body.png", 0, 1);
     add(g + "_eyes" + std::to_string(m % 6) + ".png", 2, 2);
     add(g + "_eyebrows" + std::to_string((m + 2) % 6) + ".png", 2, 3);
@@ -77,15 +78,15 @@ std::vector<Layer> outfit(int m, int theme) {
         add(f + "_earring_" + n(10, 4) + ".png", 5, 8);
         add(f + "_necklace_" + n(theme == 1 ? 10 : 13, 5) + ".png", 3, 9);
         add(f + "_bracelet_" + n(9, 6) + ".png", 2, 10);
-        int shoe = (m * 7 + 7 * 3 + theme) % c[4];
+        int shoe = (m * 5 + 7 * 7 + theme * 3 + m / 5) % c[4];
         int shoeDepth = theme == 1 ? ((shoe == 1 || shoe == 2) ? 1 : 3) : 2;
         add(f + "_shoes_" + std::to_string(shoe) + ".png", shoeDepth, 11);
-        int bag = (m * 7 + 8 * 3 + theme) % c[5];
+        int bag = (m * 5 + 8 * 7 + theme * 3 + m / 5) % c[5];
         int bagDepth = theme == 1 ? 0 : (theme == 2 ? ((bag == 3 || bag == 6 || bag == 7 || bag == 8) ? 10 : 1)
                                                     : ((bag == 4 || bag == 8) ? 10 : 1));
         if (m % 3 != 1) add(f + "_bag_" + std::to_string(bag) + ".png", bagDepth, 13);
         if (m % 2 == 1) add(f + "_upperclo_" + n(c[2], 9) + ".png", 4, 17);
-        int down = (m * 7 + 10 * 3 + theme) % c[3];
+        int down = (m * 5 + 10 * 7 + theme * 3 + m / 5) % c[3];
         add(f + "_downclo_" + std::to_string(down) + ".png", (theme == 3 && down == 9) ? 0 : 2, 18);
         if (m % 3 == 0) add(f + "_sunglasses_" + n(10, 11) + ".png", 5, 19);
         if (theme != 1 && m % 2 == 1) add(f + "_socks_" + n(theme == 2 ? 10 : 9, 12) + ".png", 0, 20);
@@ -161,6 +162,8 @@ bool save(cairo_surface_t* s, const std::string& path) {
 }  // namespace
 
 bool writeContactSheets(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
     // models: one row per pair of models, five themes each
     const double scale = 0.36, cellW = 270 * scale + 6, cellH = 800 * scale + 18;
     const int cols = 10, rows = (kModels * 5 + cols - 1) / cols;
@@ -182,6 +185,19 @@ bool writeContactSheets(const std::string& dir) {
         }
     cairo_destroy(cr);
     if (!save(sheet, dir + "/models.png")) return false;
+
+    // close-up of the first two models, to judge how garments sit
+    {
+        const double s2 = 0.8, w2 = 280 * s2, h2 = 800 * s2;
+        cairo_surface_t* cs = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(5 * w2), static_cast<int>(2 * h2));
+        cairo_t* c2 = cairo_create(cs);
+        cairo_set_source_rgb(c2, 0.98, 0.94, 0.96);
+        cairo_paint(c2);
+        for (int m = 0; m < 2; ++m)
+            for (int t = 0; t < 5; ++t) compose(c2, outfit(m, t), t * w2 + 10 * s2, m * h2 + 790 * s2, s2);
+        cairo_destroy(c2);
+        if (!save(cs, dir + "/models_closeup.png")) return false;
+    }
 
     // thumbnails: every "_sub" and "_s" image in catalog order
     std::vector<const Job*> thumbs;

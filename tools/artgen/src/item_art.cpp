@@ -32,6 +32,22 @@ const std::vector<Yx> kLegIn = {{402, 131}, {360, 134}, {300, 137}, {250, 139}, 
 const std::vector<Yx> kArmOut = {{634, 176}, {612, 186}, {570, 190}, {505, 193}, {450, 196}, {406, 200}};
 const std::vector<Yx> kArmIn = {{596, 170}, {552, 176}, {505, 180}, {452, 184}, {406, 188}};
 
+// Emits a closed polygon turning counter-clockwise (y up), so pieces drawn as one path add up
+// instead of cancelling where they overlap.
+void poly(cairo_t* cr, std::vector<Pt> pts) {
+    double area = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const Pt& a = pts[i];
+        const Pt& b = pts[(i + 1) % pts.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    if (area < 0) std::reverse(pts.begin(), pts.end());
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, pts[0].x, pts[0].y);
+    for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
+    cairo_close_path(cr);
+}
+
 double torso(double y) { return interp(kTorso, y); }
 
 struct Style {
@@ -230,10 +246,7 @@ void sleevePath(cairo_t* cr, int side, double yEnd, double ease) {
     for (auto it = kArmIn.rbegin(); it != kArmIn.rend(); ++it)
         if (it->y > yEnd) pts.push_back({X(it->x - ease), it->y});
     pts.push_back({X(160), 590});
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, pts[0].x, pts[0].y);
-    for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
-    cairo_close_path(cr);
+    poly(cr, pts);
 }
 
 // Torso-following piece from the neckline down to the hem.
@@ -437,10 +450,7 @@ void legPath(cairo_t* cr, int side, double yTop, double yBottom, double ease, do
         double f = (yTop - y) / std::max(1.0, yTop - yBottom);
         pts.push_back({X(interp(kLegIn, y) - ease - flare * 0.5 * f * f), y});
     }
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, pts[0].x, pts[0].y);
-    for (auto& p : pts) cairo_line_to(cr, p.x, p.y);
-    cairo_close_path(cr);
+    poly(cr, pts);
 }
 
 void drawBottom(cairo_t* cr, Style s, const std::string& family) {
@@ -467,15 +477,9 @@ void drawBottom(cairo_t* cr, Style s, const std::string& family) {
     cairo_new_path(cr);
     for (int side : {1, -1}) legPath(cr, side, waist - 20, bottom, ease, flare);
     // hip block
-    cairo_new_sub_path(cr);
-    cairo_move_to(cr, 130 - torso(waist) - ease, waist);
-    cairo_line_to(cr, 130 + torso(waist) + ease, waist);
-    cairo_line_to(cr, 130 + interp(kLegOut, 442) - 130 + 130 + ease - 130 + 0, 440);
-    cairo_line_to(cr, 130 + (interp(kLegOut, 442) - 130) + ease, 436);
-    cairo_line_to(cr, 131, 396);
-    cairo_line_to(cr, 129, 396);
-    cairo_line_to(cr, 130 - (interp(kLegOut, 442) - 130) - ease, 436);
-    cairo_close_path(cr);
+    double hip = interp(kLegOut, 442) - 130 + ease;
+    poly(cr, {{130 - torso(waist) - ease, waist}, {130 + torso(waist) + ease, waist}, {130 + hip, 436},
+              {131, 396}, {129, 396}, {130 - hip, 436}});
     dress(cr, s, waist, bottom);
     // waistband, fly and pockets
     setColor(cr, darken(s.base, 0.2));
@@ -1072,9 +1076,7 @@ void drawGloves(cairo_t* cr, Style s) {
             if (it->y < top) pts.push_back({X(it->x - 1.5), it->y});
         pts.push_back({X(interp(kArmIn, top) - 1.5), top});
         cairo_new_path(cr);
-        cairo_move_to(cr, pts[0].x, pts[0].y);
-        for (auto& p : pts) cairo_line_to(cr, p.x, p.y);
-        cairo_close_path(cr);
+        poly(cr, pts);
         Style t = s;
         t.pattern = s.shape % 2 ? 7 : 0;
         dress(cr, t, top, 350);

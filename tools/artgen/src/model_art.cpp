@@ -1,6 +1,7 @@
 #include "art.h"
 
 #include <cmath>
+#include <functional>
 
 namespace artgen {
 
@@ -105,18 +106,26 @@ std::vector<Pt> headShape(double jaw) {
     return h;
 }
 
-void bodyPaths(cairo_t* cr, const ModelLook& l, bool withHead) {
+// Each shape is drawn on its own: overlapping shapes of opposite winding would cancel.
+void bodyShapes(cairo_t* cr, const ModelLook& l, const std::function<void()>& paint) {
     smoothPath(cr, torso());
+    paint();
     smoothPath(cr, kArmRight);
+    paint();
     smoothPath(cr, mirrored(kArmRight));
+    paint();
     smoothPath(cr, kLegRight);
+    paint();
     smoothPath(cr, mirrored(kLegRight));
+    paint();
     cairo_rectangle(cr, 121, 638, 18, 48);
-    if (withHead) {
-        smoothPath(cr, headShape(l.jaw));
-        ellipsePath(cr, 100, 705, 4.5, 8.5);
-        ellipsePath(cr, 160, 705, 4.5, 8.5);
-    }
+    paint();
+    smoothPath(cr, headShape(l.jaw));
+    paint();
+    ellipsePath(cr, 100, 705, 4.5, 8.5);
+    paint();
+    ellipsePath(cr, 160, 705, 4.5, 8.5);
+    paint();
 }
 
 }  // namespace
@@ -131,19 +140,17 @@ void drawBody(cairo_t* cr, int model) {
     ellipsePath(cr, 130, 758 - (model % 3) * 2, 14 + (model % 4), 11);
     cairo_fill(cr);
     // outline pass, then the fill covers the inner seams
-    bodyPaths(cr, l, true);
     setColor(cr, line);
     cairo_set_line_width(cr, 2.6);
-    cairo_stroke(cr);
-    bodyPaths(cr, l, true);
+    bodyShapes(cr, l, [cr] { cairo_stroke(cr); });
     cairo_pattern_t* g = cairo_pattern_create_linear(50, 0, 210, 0);
     Rgb e = darken(l.skin, 0.12), c = lighten(l.skin, 0.12);
     cairo_pattern_add_color_stop_rgb(g, 0, e.r, e.g, e.b);
     cairo_pattern_add_color_stop_rgb(g, 0.45, c.r, c.g, c.b);
     cairo_pattern_add_color_stop_rgb(g, 1, e.r, e.g, e.b);
     cairo_set_source(cr, g);
+    bodyShapes(cr, l, [cr] { cairo_fill(cr); });
     cairo_pattern_destroy(g);
-    cairo_fill(cr);
     // hair cap above the hairline
     cairo_save(cr);
     cairo_new_path(cr);
