@@ -5,6 +5,11 @@
 
 namespace engine {
 
+ColorLayer::ColorLayer() {
+    setCascadeOpacityEnabled(false);
+    setCascadeColorEnabled(false);
+}
+
 RefPtr<ColorLayer> ColorLayer::create(const Color4B& color) {
     auto layer = RefPtr<ColorLayer>::adopt(new ColorLayer());
     return layer->initWithColor(color) ? layer : nullptr;

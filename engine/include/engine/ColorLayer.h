@@ -6,8 +6,14 @@ namespace engine {
 
 // A layer filled with one colour: a single untextured quad. Its colour's alpha is the
 // layer's opacity.
+//
+// Its colour and opacity are its fill's, so by default they do not cascade: a see-through
+// black layer (a touch catcher, a dimmer whose alpha changes) keeps its children in their
+// own colours at their own opacity.
 class ColorLayer : public Layer {
 public:
+    ColorLayer();
+
     // Sized to the visible size.
     static RefPtr<ColorLayer> create(const Color4B& color);
     static RefPtr<ColorLayer> create(const Color4B& color, float width, float height);
