@@ -9,5 +9,7 @@ struct AppChoice {
     bool demo = false;
 };
 
-// The application the desktop program runs.
+// The application the desktop program runs. For the game this also puts the desktop's
+// answers to every host method in place (and, with a window, real dialogs and sound), so it
+// is called once the window or the headless context exists.
 std::unique_ptr<engine::Application> createApplication(const AppChoice& choice);
