@@ -1,0 +1,142 @@
+// The store itself: one instance, its start-up values, the outfit resets, its files' paths
+// and the room lookups on the running scene.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "DataManager.h"
+#include "Office.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "scene_test_app.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Store : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("glamdrift-store-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
+        DataManager::resetForTests();
+    }
+    void TearDown() override {
+        DataManager::resetForTests();
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+int32_t* wornSlots(DataManager* dm, int i) {
+    int32_t* slots[] = {&dm->hairIndex,    &dm->dressIndex,    &dm->maskIndex,    &dm->earringIndex,
+                        &dm->necklaceIndex, &dm->braceletIndex, &dm->shoesIndex,   &dm->crownIndex,
+                        &dm->bagIndex,     &dm->bouquetIndex,  &dm->gloveIndex,   &dm->veilIndex,
+                        &dm->downcloIndex, &dm->glassesIndex,  &dm->uppercloIndex, &dm->socksIndex};
+    return slots[i];
+}
+
+void wearEverything(DataManager* dm) {
+    dm->eyeIndex = 2;
+    dm->eyebrowIndex = 3;
+    dm->lipsIndex = 4;
+    for (int i = 0; i < 16; ++i) *wornSlots(dm, i) = 1;
+}
+
+TEST_F(Store, OneInstanceStartsWithTheRunFieldsReset) {
+    DataManager* dm = DataManager::getInstance();
+    EXPECT_EQ(DataManager::getInstance(), dm);
+    EXPECT_EQ(dm->pendingReward, -1);
+    EXPECT_EQ(dm->deviceType, 3);
+    EXPECT_EQ(dm->popupOpen, 0);
+    EXPECT_EQ(dm->numberGateOpen, 0);
+    EXPECT_EQ(dm->cameraType, 0);
+    EXPECT_EQ(dm->showKind, 0);
+    EXPECT_EQ(dm->mixedThemeOutfit, 0);
+    EXPECT_EQ(dm->capturedTexture, nullptr);
+    // The quest templates are built at every start.
+    EXPECT_EQ(dm->questTemplates[0].type, static_cast<int32_t>(QuestType::ModelHire));
+    EXPECT_EQ(dm->questTemplates[0].rewardCoins, 80);
+    EXPECT_EQ(dm->questTemplates[999].templateId, 999);
+}
+
+TEST_F(Store, InitAppDataKeepsTheSoundOptionsAndTheCurrentTheme) {
+    DataManager* dm = DataManager::getInstance();
+    dm->musicOn = 0;
+    dm->effectsOn = 0;
+    dm->currentTheme = 4;
+    dm->tutorialSubStep = 9;
+    dm->coins = 500;
+    dm->initAppData();
+    EXPECT_EQ(dm->musicOn, 0);
+    EXPECT_EQ(dm->effectsOn, 0);
+    EXPECT_EQ(dm->currentTheme, 4);
+    EXPECT_EQ(dm->tutorialSubStep, 9);
+    EXPECT_EQ(dm->coins, 0);
+    dm->initSoundOption();
+    EXPECT_EQ(dm->musicOn, 1);
+    EXPECT_EQ(dm->effectsOn, 1);
+}
+
+TEST_F(Store, OutfitResetsTakeOffItemsAndOnlyOneKeepsTheMakeup) {
+    DataManager* dm = DataManager::getInstance();
+    wearEverything(dm);
+    dm->dressRoomItemInit();
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(*wornSlots(dm, i), -1) << i;
+    EXPECT_EQ(dm->eyeIndex, 2);
+    EXPECT_EQ(dm->eyebrowIndex, 3);
+    EXPECT_EQ(dm->lipsIndex, 4);
+
+    wearEverything(dm);
+    dm->itemInit();
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(*wornSlots(dm, i), -1) << i;
+    EXPECT_EQ(dm->eyeIndex, 0);
+    EXPECT_EQ(dm->eyebrowIndex, 0);
+    EXPECT_EQ(dm->lipsIndex, 0);
+}
+
+TEST_F(Store, FilePathsAppendTheNameToTheWritableDirectory) {
+    DataManager* dm = DataManager::getInstance();
+    EXPECT_EQ(dm->getFilePath(), dir.string() + "/");
+    EXPECT_EQ(dm->getFilePath("save_frame_23"), dir.string() + "/save_frame_23");
+    EXPECT_TRUE(dm->existFile("Catwalkery"));
+    EXPECT_FALSE(dm->existFile("save_frame_23"));
+    std::ofstream(dir / "save_frame_23") << "x";
+    EXPECT_TRUE(dm->existFile("save_frame_23"));
+}
+
+TEST(StoreRooms, OfficeIsFoundOnlyWhileItsSceneRuns) {
+    auto h = bootScene();
+    DataManager* dm = DataManager::getInstance();
+    EXPECT_EQ(dm->getOfficeRoom(), nullptr);
+
+    engine::RefPtr<engine::Scene> scene = Office::scene();
+    engine::Director::getInstance()->replaceScene(scene);
+    h->step();
+    Office* office = dm->getOfficeRoom();
+    ASSERT_NE(office, nullptr);
+    EXPECT_EQ(office, officeLayer);
+    EXPECT_EQ(dm->getMakeupRoom(), nullptr);
+    EXPECT_EQ(dm->getDressRoom(), nullptr);
+
+    // Another scene, even one with a layer carrying the office's tag, yields none.
+    engine::RefPtr<engine::Scene> other = engine::Scene::create();
+    engine::RefPtr<engine::Layer> impostor = engine::Layer::create();
+    other->addChild(impostor, 0, kOfficeTag);
+    engine::Director::getInstance()->replaceScene(other);
+    h->step();
+    EXPECT_EQ(dm->getOfficeRoom(), nullptr);
+}
+
+} // namespace
