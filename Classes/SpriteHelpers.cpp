@@ -262,4 +262,36 @@ RefPtr<Sprite> changeSpriteColor(Sprite* sprite, Color3B colour) {
     return Sprite::createWithTexture(texture);
 }
 
+RefPtr<ParticleSystem> ParticleMakeup(Vec2 point) {
+    RefPtr<ParticleSystem> p = ParticleSystem::create("makeup_particle.plist");
+    if (p) {
+        p->setScale(0.2f);
+        p->setPosition(point);
+    }
+    return p;
+}
+
+RefPtr<ParticleSystem> ParticleMakeupEye(Vec2 point) {
+    RefPtr<ParticleSystem> p = ParticleSystem::create("makeup_particle_eye.plist");
+    if (p) {
+        p->addParticle();
+        p->setScale(0.2f);
+        p->setDuration(1.5f);
+        p->setPosition(point);
+    }
+    return p;
+}
+
+RefPtr<ParticleSystem> ParticleTitle() {
+    RefPtr<ParticleSystem> p = ParticleSystem::create("title_star.plist");
+    if (p) {
+        p->addParticle();
+        p->setScale(0.5f);
+        p->setLife(1.3f);
+        p->setTotalParticles(6);
+        p->setPosVar({500, 150});
+    }
+    return p;
+}
+
 RefPtr<FiniteTimeAction> popupAction() { return MoveBy::create(0.5f, {0, 100}); }

@@ -11,12 +11,9 @@
 #include "engine/Color.h"
 #include "engine/Geometry.h"
 #include "engine/Node.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
-
-namespace engine {
-class ParticleSystem;
-}
 
 // Writable directory followed immediately by `name` (the directory already ends in "/").
 [[nodiscard]] std::string getFilePath(const std::string& name);

@@ -268,6 +268,36 @@ TEST_F(HelpersTest, LevelBarAndPopupActionRunTheirCourse) {
     EXPECT_FLOAT_EQ(bar->getPercentage(), 80);
 }
 
+TEST_F(HelpersTest, ParticleFactoriesLoadTheirDefinitionsAndSettings) {
+    RefPtr<ParticleSystem> stroke = ParticleMakeup({12, 34});
+    RefPtr<ParticleSystem> eye = ParticleMakeupEye({56, 78});
+    RefPtr<ParticleSystem> stars = ParticleTitle();
+    ASSERT_TRUE(stroke && eye && stars);
+    EXPECT_EQ(stroke->getPosition(), Vec2(12, 34));
+    EXPECT_FLOAT_EQ(stroke->getScale(), 0.2f);
+    EXPECT_EQ(stroke->getParticleCount(), 0u);
+
+    EXPECT_EQ(eye->getPosition(), Vec2(56, 78));
+    EXPECT_FLOAT_EQ(eye->getScale(), 0.2f);
+    EXPECT_FLOAT_EQ(eye->getDuration(), 1.5f);
+    EXPECT_EQ(eye->getParticleCount(), 1u);
+
+    EXPECT_FLOAT_EQ(stars->getScale(), 0.5f);
+    EXPECT_EQ(stars->getTotalParticles(), 6);
+    EXPECT_FLOAT_EQ(stars->getLife(), 1.3f);
+    EXPECT_EQ(stars->getPosVar(), Vec2(500, 150));
+    EXPECT_EQ(stars->getParticleCount(), 1u);
+
+    // On stage the stroke sparkles, and the eye sparkle stops emitting after its 1.5 s.
+    h->scene()->addChild(stroke);
+    h->scene()->addChild(eye);
+    h->advance(0.2f);
+    EXPECT_GT(stroke->getParticleCount(), 0u);
+    EXPECT_TRUE(eye->isActive());
+    h->advance(1.5f);
+    EXPECT_FALSE(eye->isActive());
+}
+
 TEST_F(HelpersTest, MaskedSpriteKeepsTheContentOnlyUnderTheMask) {
     ASSERT_TRUE(h->hasGL());
     // 40 x 40 pixels = 20 x 20 points. Content: opaque red. Mask: only its top-left quarter
