@@ -12,49 +12,10 @@
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 
-// The 21 sprite slots of a model. Every slot but Root is a child of the Root container.
-enum class ModelSprite : int32_t {
-    Root = 0,
-    Body,
-    Eye,
-    EyeBrow,
-    Lips,
-    Hair,
-    Dress,
-    Mask,
-    Earring,
-    Necklace,
-    Bracelet,
-    Shoes,
-    Crown,
-    Bag,
-    Bouquet,
-    Glove,
-    Veil,
-    Upperclo,
-    Downclo,
-    Glasses,
-    Socks,
-};
-constexpr int kModelSpriteCount = 21;
-// "No slot": the pending makeup before a stroke starts.
-constexpr int kNoModelSprite = 21;
+#include "MakeupStrokeHost.h"
+#include "ModelSprite.h"
 
 constexpr int kModelLayerTag = 1000000;
-
-// What the makeup room does for the model layer when a face colour is picked: take the
-// stick away, arm the stroke for a face zone and hand the player a stick of that colour.
-// The room that paints the face implements it; a model layer whose parent does not is
-// simply not in the makeup room and skips these calls.
-class MakeupStrokeHost {
-public:
-    virtual void removeMakeup() = 0;
-    virtual void touchMakeup(ModelSprite slot) = 0;
-    virtual void createMakeUpStick(ModelSprite slot, int item) = 0;
-
-protected:
-    ~MakeupStrokeHost() = default;
-};
 
 class ModelLayer : public engine::Layer {
 public:
