@@ -1,5 +1,5 @@
 # The two commands of a fresh machine: `make run` and `make test`.
-.PHONY: run test deps build build-asan test-default test-asan clean
+.PHONY: run test bench deps build build-asan test-default test-asan clean
 
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
@@ -25,6 +25,10 @@ test-asan: build-asan
 	ctest --preset asan
 
 test: test-default test-asan
+
+# Every benchmark program of bench/, once, on the optimised build.
+bench: build
+	cmake --build --preset default --target run_benchmarks
 
 clean:
 	rm -rf build
