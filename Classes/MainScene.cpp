@@ -3,6 +3,7 @@
 #include "DataManager.h"
 #include "Modeljni.h"
 #include "Office.h"
+#include "SpriteHelpers.h"
 #include "StringTotal.h"
 
 #include "engine/AudioEngine.h"
@@ -10,6 +11,7 @@
 #include "engine/IntervalActions.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "engine/ParticleSystem.h"
 
 #include <cstdio>
 
@@ -82,6 +84,10 @@ bool MainScene::init() {
         RefPtr<Menu> menu = Menu::create({start.get()});
         menu->setPosition(0, 0);
         addChild(menu.get(), 4);
+    }
+
+    if (RefPtr<ParticleSystem> stars = ParticleTitle()) {
+        addChild(stars.get(), 1);
     }
 
     schedule([this](float) { logoAction(); }, kLogoTimer, 0.5f, 10000, 0.01f);

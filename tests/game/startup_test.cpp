@@ -18,6 +18,7 @@
 #include "engine/Bridge.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
@@ -295,6 +296,26 @@ TEST(Startup, TitleMusicAndClickFollowTheSoundSwitches) {
             EXPECT_NE(runningLayer<Office>(), nullptr) << "the start button opens the office at once";
         }
     }
+}
+
+TEST(Startup, TitleLayout) {
+    auto h = titleOnly(false, false);
+    MainScene* title = runningLayer<MainScene>();
+    ASSERT_NE(title, nullptr);
+    Size win = Director::getInstance()->getWinSize();
+    ASSERT_NE(title->background, nullptr);
+    EXPECT_EQ(title->background->getPosition(), Vec2(win.width / 2, win.height / 2));
+    EXPECT_EQ(title->background->getZOrder(), 0);
+    EXPECT_EQ(title->logo->getZOrder(), 1);
+    int stars = 0;
+    for (const auto& child : title->getChildren()) {
+        if (auto* particles = dynamic_cast<ParticleSystem*>(child.get())) {
+            ++stars;
+            EXPECT_EQ(particles->getZOrder(), 1);
+            EXPECT_EQ(particles->getTotalParticles(), 6);
+        }
+    }
+    EXPECT_EQ(stars, 1) << "the title's falling stars";
 }
 
 TEST(Startup, StartButtonPulses) {
