@@ -932,11 +932,11 @@ void drawNecklace(cairo_t* cr, Style s, const std::string& family, double dropY)
     Rgb m = family == "punk" ? hex(0xc8c8cc) : metal(s);
     if (family == "punk" && v % 3 == 0) {  // studded choker
         setColor(cr, hex(0x111111));
-        cairo_rectangle(cr, 119, 658, 22, 7);
+        cairo_rectangle(cr, 119, 654, 22, 7);
         cairo_fill(cr);
         for (int k = 0; k < 4; ++k) {
             setColor(cr, m);
-            starPath(cr, 122 + k * 5.3, 661.5, 2.2, 1, 4);
+            starPath(cr, 122 + k * 5.3, 657.5, 2.2, 1, 4);
             cairo_fill(cr);
         }
         return;
@@ -1194,7 +1194,7 @@ Box itemCanvas(const ItemRef& it) {
         if (f == "masquerade") return {130, 625, 100, 90};
         if (f == "ball") return {130, 634, 100, 90};
         if (f == "wedding") return {135, 644, 110, 90};
-        return {129, 570.5, 100, 170};
+        return {129, 570.5, 100, 200};  // high enough for a choker round the neck
     }
     if (p == "bracelet") {
         if (f == "ball") return {21.5, 426.5, 380, 80};
@@ -1229,7 +1229,7 @@ Box itemFocus(const ItemRef& it) {
     if (p == "earring") return {160.5, 690, 24, 36};
     if (p == "necklace") return it.family == "masquerade" || it.family == "ball" || it.family == "wedding"
                                     ? Box{130, 635, 50, 42}
-                                    : Box{130, 610, 56, 90};
+                                    : Box{130, 600, 64, 130};
     if (p == "bracelet") return {193, 412, 26, 20};
     if (p == "corsage") return {66, 412, 30, 24};
     if (p == "shoes") return it.family == "ball" || it.family == "wedding" ? Box{146, 32, 28, 64} : Box{146, 90, 40, 180};

@@ -1,6 +1,7 @@
 // How each manifest entry is made.
 #pragma once
 
+#include "artgen/generator.h"
 #include "artgen/manifest.h"
 
 #include <cairo.h>
@@ -29,13 +30,5 @@ cairo_surface_t* renderImage(const Job& job);
 
 // Writes the file of one job into dir; false on an I/O error.
 bool writeJob(const Job& job, const std::string& dir);
-
-// Generates every job (or those whose names are listed) into dir with `threads` workers,
-// printing a progress line to stderr unless quiet. Returns the number of failures.
-int generate(const std::string& dir, const std::vector<std::string>& only, unsigned threads, bool quiet);
-
-// The two judging sheets: models.png (every model in one outfit of each theme) and
-// thumbnails.png (every item thumbnail). Returns false on failure.
-bool writeContactSheets(const std::string& dir);
 
 }  // namespace artgen
