@@ -414,6 +414,7 @@ void Office::AlbumButtonClicked() {
     if (dm->purchasePopupOpen || dm->popupOpen) {
         return;
     }
+    clickSound();
     notBuiltYet("photo frame scene");
 }
 
@@ -454,7 +455,10 @@ void Office::fittingButtonClicked() {
     if (dm->purchasePopupOpen || dm->popupOpen) {
         return;
     }
-    notBuiltYet("makeup room");
+    clickSound();
+    // The fitting flags and the paused tune belong to the room that takes over; without it
+    // they would only leave the office in a fitting that never started.
+    notBuiltYet("makeup room (free fitting)");
 }
 
 void Office::soundMute(Ref*) {

@@ -34,6 +34,13 @@ std::string shownNumber(Node* counter) {
     return out;
 }
 
+// How often `what` occurs in `text`.
+int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
 std::string shownLevel(Node* badge) {
     std::string out;
     for (int tag = 733; tag < 743; ++tag) {
@@ -227,12 +234,19 @@ TEST_F(OfficeTest, LevelBarFillsAndShowsTheLevelUpOnARise) {
 
 TEST_F(OfficeTest, RatingPromptIsAskedOnceAtLevelThreeAndRemembered) {
     dm->fameLevel = 2;
+    testing::internal::CaptureStderr();
     enter();
+    EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "rating prompt"), 0);
     EXPECT_EQ(dm->ratePromptPending, 1);
 
     dm->fameLevel = 3;
+    testing::internal::CaptureStderr();
     enter();
+    EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "rating prompt"), 1);
     EXPECT_EQ(dm->ratePromptPending, 0);
+    testing::internal::CaptureStderr();
+    enter();
+    EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "rating prompt"), 0);
     // The cleared flag is in the save file: reloading brings it back as 0.
     dm->ratePromptPending = 1;
     ASSERT_TRUE(dm->loadAppData());
@@ -272,6 +286,45 @@ TEST_F(OfficeTest, TouchesRouteToTheButtonUnderTheFinger) {
     dm->effectsOn = 0;
     h->tap({office->fashionShowRect.midX(), office->fashionShowRect.midY()});
     EXPECT_TRUE(recorder->playedEffects().empty());
+}
+
+// Targets that are not part of the game yet: the office stays as it is and names them once.
+TEST_F(OfficeTest, ButtonsWithoutTheirTargetNameItAndLeaveTheOfficeAlone) {
+    Office* office = enter();
+    h->advance(0.7f);
+    const int32_t theme = dm->currentTheme = 2;
+    struct Case {
+        Rect Office::*rect;
+        const char* named;
+    };
+    const Case cases[] = {
+        {&Office::pictureRect, "photo frame scene is not built yet"},
+        {&Office::fittingRect, "makeup room (free fitting) is not built yet"},
+        {&Office::modelRect, "model popup (kind 12) is not built yet"},
+        {&Office::fashionShowRect, "fashion show popup (kind 2) is not built yet"},
+        {&Office::frameRectA, "photo frame scene is not built yet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        const Rect r = office->*c.rect;
+        testing::internal::CaptureStderr();
+        h->tap({r.midX(), r.midY()});
+        h->step();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(log, "is not built yet"), 1) << log;
+        EXPECT_EQ(count(log, c.named), 1) << log;
+        EXPECT_EQ(h->find<Office>(kOfficeTag), office);
+        EXPECT_EQ(dm->fittingMode, 0);
+        EXPECT_EQ(dm->standardLook, 1);
+        EXPECT_EQ(dm->currentTheme, theme);
+        EXPECT_TRUE(recorder->isMusicPlaying()) << "the office tune is not paused";
+    }
+
+    // A reward waiting when the office opens asks for the reward layer.
+    dm->pendingReward = 4;
+    testing::internal::CaptureStderr();
+    enter();
+    EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "reward layer is not built yet"), 1);
 }
 
 TEST_F(OfficeTest, BackKeyAsksWhetherToQuit) {
