@@ -365,6 +365,16 @@ TEST_F(ModelLayerTest, UnownedItemIsOfferedAndLeavesTheSlotEmpty) {
     EXPECT_TRUE(layer->getSlot(ModelSprite::Hair));
     EXPECT_TRUE(layer->getSlot(ModelSprite::Earring));
     EXPECT_EQ(dm->pendingPurchaseItem, -1);
+
+    // Offers go to the dress room layer of the running scene, and only there.
+    EXPECT_EQ(ModelLayer::getDressRoom(), nullptr);
+    RefPtr<Layer> room = Layer::create();
+    h->scene()->addChild(room, 0, 100000);
+    EXPECT_EQ(ModelLayer::getDressRoom(), room.get());
+    dm->items[5].state = kItemForDiamonds;
+    layer->setMakeup(ModelSprite::Dress, 5);
+    EXPECT_EQ(dm->pendingPurchaseItem, 5);
+    EXPECT_FALSE(layer->getSlot(ModelSprite::Dress));
 }
 
 TEST_F(ModelLayerTest, StandardLookHangsTheFaceHairAndClothesOnTheBody) {
