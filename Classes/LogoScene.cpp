@@ -6,6 +6,7 @@
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/Sprite.h"
+#include "engine/TransitionFade.h"
 
 using namespace engine;
 
@@ -80,7 +81,7 @@ void LogoScene::EnterMain() {
         return;
     }
     flag = true;
-    Director::getInstance()->replaceScene(MainScene::scene());
+    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MainScene::scene().get()));
 }
 
 bool LogoScene::onTouchBegan(Touch*) {

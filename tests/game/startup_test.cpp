@@ -223,8 +223,13 @@ TEST(Startup, LogosThenTitle) {
     EXPECT_FALSE(logoLayer->flag);
     h->advance(2.2f); // 5.45 s
     EXPECT_NE(runningLayer<LogoScene>(), nullptr) << "still the logos just before 5.5 s";
-    h->advance(1.1f);
-    EXPECT_NE(runningLayer<MainScene>(), nullptr) << "the title after 5.5 s and its fade";
+    h->advance(0.1f);
+    Scene* fade = Director::getInstance()->getRunningScene();
+    ASSERT_TRUE(fade && fade->isTransition()) << "the title fades in";
+    EXPECT_TRUE(logoLayer->flag);
+    h->advance(0.45f); // 0.5 s into the fade
+    ASSERT_NE(runningLayer<MainScene>(), nullptr) << "the title after 5.5 s and its 0.5 s fade";
+    EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildrenCount(), 1u);
 }
 
 TEST(Startup, EnterMainChangesTheSceneOnce) {
