@@ -229,6 +229,11 @@ struct Run {
     }
 };
 
+// Length of a headless run with neither a script nor --seconds, and how often it takes a
+// screenshot: long enough to get past the start-up scenes.
+constexpr float kHeadlessDemoSeconds = 8.0f;
+constexpr float kHeadlessDemoShotEvery = 2.0f;
+
 bool hasDisplay() {
     const char* x = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
@@ -317,7 +322,15 @@ int main(int argc, char** argv) {
     run.driver.setAfterFrame([&run] { run.afterFrame(); });
 
     run.play(script);
-    float target = opt.seconds.value_or(run.window ? -1.0f : (script.empty() ? 3.0f : 0.0f));
+    float target = opt.seconds.value_or(run.window ? -1.0f : (script.empty() ? kHeadlessDemoSeconds : 0.0f));
+    if (!run.window && script.empty() && !opt.seconds) {
+        // A bare headless run is what `make run` gives without a display: a few pictures
+        // along the way show the start-up scenes, not just wherever the end falls.
+        for (float at = kHeadlessDemoShotEvery; at < target; at += kHeadlessDemoShotEvery) {
+            run.runFrames(FrameDriver::framesFor(at) - int(director->getTotalFrames()));
+            run.screenshot("at-" + std::to_string(int(at)) + "s");
+        }
+    }
     if (target >= 0) {
         int left = FrameDriver::framesFor(target) - int(director->getTotalFrames());
         run.runFrames(left);
@@ -331,6 +344,7 @@ int main(int argc, char** argv) {
         run.quit = false;
         run.screenshot("final");
         std::printf("screenshots are in %s\n", run.shotsDir.c_str());
+        std::fflush(stdout);
     }
 
     // Closing the window ends the game: its scenes leave the stage before we go.

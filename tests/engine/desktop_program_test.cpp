@@ -150,6 +150,27 @@ TEST(DesktopProgram, HeadlessScriptTapsAndWritesEveryScreenshot) {
     EXPECT_NE(readFile(log).find(dir.path + "shots/moved.png"), std::string::npos);
 }
 
+// What `make run` does without a display: no options at all beyond where the data goes.
+TEST(DesktopProgram, BareHeadlessRunLeavesScreenshotsInTheDataDirectoryAndSaysWhere) {
+    std::string program = programPath();
+    ASSERT_TRUE(fs::exists(program)) << program;
+    TempDir dir;
+    std::string log = dir.path + "log.txt";
+    ASSERT_EQ(run({program, "--headless", "--demo", "--data", dir.path + "data"}, {}, log), 0) << readFile(log);
+    std::string shots = dir.path + "data/screenshots/";
+    EXPECT_NE(readFile(log).find("screenshots are in " + shots), std::string::npos) << readFile(log);
+    std::vector<Image> frames(4);
+    const char* names[] = {"at-2s.png", "at-4s.png", "at-6s.png", "final.png"};
+    for (size_t i = 0; i < frames.size(); ++i) {
+        ASSERT_TRUE(frames[i].initWithFile(shots + names[i])) << names[i];
+        EXPECT_EQ(frames[i].getWidth(), 960);
+        EXPECT_EQ(frames[i].getHeight(), 640);
+    }
+    // The demo keeps moving, so pictures two seconds apart differ.
+    EXPECT_NE(frames[0].getData(), frames[1].getData());
+    EXPECT_FALSE(fs::exists(shots + "at-8s.png"));
+}
+
 TEST(DesktopProgram, BadScriptOrOptionStopsBeforeRunning) {
     std::string program = programPath();
     ASSERT_TRUE(fs::exists(program)) << program;
