@@ -12,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
@@ -146,7 +147,17 @@ bool Office::initWithOffice() {
     buildCounters(topY);
     buildBottomButtons();
 
-    // The coffee steam joins once the engine has particle systems.
+    if (RefPtr<ParticleSystem> steam = ParticleSystem::createSmoke()) {
+        if (Texture* t = TextureCache::getInstance()->addImage("main_bg_coffeesteam.png")) {
+            steam->setTexture(t);
+        }
+        steam->setScale(0.2f);
+        steam->setPosition(W / 2 - 14.5f, H / 2 - 19);
+        steam->setEndColor(Color4F::from(Color4B{255, 255, 255, 80}));
+        steam->setTotalParticles(6);
+        coffeeSteam = steam.get();
+        addChild(steam, 0);
+    }
 
     RefPtr<Sprite> panel0 = Sprite::create("main_bottom_bg_0.png");
     RefPtr<Sprite> panel1 = Sprite::create("main_bottom_bg_1.png");

@@ -17,6 +17,7 @@
 namespace engine {
 class ColorLayer;
 class Menu;
+class ParticleSystem;
 class ProgressTimer;
 class Touch;
 } // namespace engine
@@ -67,6 +68,7 @@ public:
     engine::Sprite* questButton = nullptr;
     engine::Sprite* newBadge = nullptr;
     engine::ColorLayer* fadeCover = nullptr;
+    engine::ParticleSystem* coffeeSteam = nullptr;
 
     // Touch areas of the bottom buttons and of the two framed photos.
     engine::Rect fashionShowRect;

@@ -13,6 +13,7 @@
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/LabelAtlas.h"
+#include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Texture.h"
 #include "scene_test_app.h"
@@ -166,6 +167,20 @@ TEST_F(OfficeTest, EntranceLiftsTheCoverAndTintsTheRoomIn) {
     ASSERT_TRUE(office->newBadge);
     EXPECT_EQ(office->newBadge->getParent(), office->questButton);
     EXPECT_TRUE(office->newBadge->getNumberOfRunningActions() > 0);
+
+    // Steam rises from the coffee cup: six puffs at most, in the cup's colours fading to 80.
+    ParticleSystem* steam = office->coffeeSteam;
+    ASSERT_TRUE(steam);
+    EXPECT_EQ(steam->getParent(), office);
+    EXPECT_EQ(steam->getZOrder(), 0);
+    EXPECT_EQ(steam->getTotalParticles(), 6);
+    EXPECT_FLOAT_EQ(steam->getScale(), 0.2f);
+    EXPECT_EQ(steam->getPosition(), Vec2(240 - 14.5f, 160 - 19));
+    EXPECT_EQ(steam->getEndColor(), Color4F::from(Color4B{255, 255, 255, 80}));
+    ASSERT_TRUE(steam->getTexture());
+    h->advance(2);
+    EXPECT_GT(steam->getParticleCount(), 0u);
+    EXPECT_LE(steam->getParticleCount(), 6u);
 }
 
 TEST_F(OfficeTest, CoinsCountUpInStepsOfTenAfterAReward) {
