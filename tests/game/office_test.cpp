@@ -132,6 +132,30 @@ TEST_F(OfficeTest, NewGameOfficeHasNoModelAndResetsTheVisit) {
     EXPECT_EQ(dm->officeMusicPlaying, 1);
 }
 
+TEST_F(OfficeTest, OfficeTuneStartsOnlyWhenAnotherWasPlaying) {
+    struct Case {
+        uint8_t officeTunePlaying;
+        uint8_t musicOn;
+        bool starts;
+    };
+    for (const Case& c : {Case{0, 1, true}, Case{0, 0, false}, Case{1, 1, false}}) {
+        SCOPED_TRACE(testing::Message() << int(c.officeTunePlaying) << int(c.musicOn));
+        AudioEngine::getInstance()->stopBackgroundMusic();
+        recorder->clearCalls();
+        dm->officeMusicPlaying = c.officeTunePlaying;
+        dm->musicOn = c.musicOn;
+        dm->roomMusicPlaying = 1;
+        dm->runwayMusicPlaying = c.officeTunePlaying ? 0 : 1;
+        enter();
+        EXPECT_EQ(recorder->isMusicPlaying(), c.starts);
+        EXPECT_EQ(dm->officeMusicPlaying, 1);
+        if (!c.officeTunePlaying) {
+            EXPECT_EQ(dm->roomMusicPlaying, 0);
+            EXPECT_EQ(dm->runwayMusicPlaying, 0);
+        }
+    }
+}
+
 TEST_F(OfficeTest, CurrentModelStandsInHerStandardLook) {
     dm->currentModel = 2;
     Office* office = enter();
