@@ -9,16 +9,6 @@
 
 #include <SDL.h>
 
-namespace {
-
-// The game's host for the rest of the process: the bridge registry calls into it.
-std::unique_ptr<DesktopHost>& desktopHost() {
-    static std::unique_ptr<DesktopHost> host;
-    return host;
-}
-
-} // namespace
-
 std::unique_ptr<engine::Application> createApplication(const AppChoice& choice) {
     if (choice.demo) {
         return std::make_unique<EngineDemoApplication>();
@@ -29,7 +19,12 @@ std::unique_ptr<engine::Application> createApplication(const AppChoice& choice) 
         engine::MessageBoxes::setUseWindow(true);
         engine::AudioEngine::getInstance()->useMixer();
     }
-    desktopHost() = std::make_unique<DesktopHost>(DesktopHost::settingsFromEnvironment(window));
-    desktopHost()->registerMethods();
+    // Kept for the rest of the process: the bridge registry calls into it until the very end,
+    // and the registry itself is a static that may be gone before any static of ours.
+    static DesktopHost* host = nullptr;
+    if (!host) {
+        host = new DesktopHost(DesktopHost::settingsFromEnvironment(window));
+        host->registerMethods();
+    }
     return std::make_unique<GameApplication>();
 }
