@@ -27,9 +27,9 @@ float ActionInterval::step(float dt) {
     if (m_elapsed + kTimeEpsilon >= m_duration) {
         m_done = true;
         update(1);
-        return std::max(0.0f, m_elapsed - m_duration);
+        return static_cast<float>(std::max(0.0, m_elapsed - m_duration));
     }
-    update(m_elapsed / m_duration);
+    update(static_cast<float>(m_elapsed / m_duration));
     return 0;
 }
 

@@ -1,8 +1,14 @@
 #include "engine/EaseActions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
+
+namespace {
+// Powers of a progress a hair below 0 are not numbers.
+float clamped(float t) { return std::clamp(t, 0.0f, 1.0f); }
+} // namespace
 
 ActionEase::ActionEase(RefPtr<FiniteTimeAction> inner)
     : ActionInterval(inner ? inner->getDuration() : 0), m_inner(std::move(inner)) {}
@@ -27,7 +33,7 @@ RefPtr<EaseIn> EaseIn::create(RefPtr<FiniteTimeAction> action, float rate) {
 
 void EaseIn::update(float t) {
     if (m_inner) {
-        m_inner->update(t >= 1 ? 1 : std::pow(t, m_rate));
+        m_inner->update(t >= 1 ? 1 : std::pow(clamped(t), m_rate));
     }
 }
 
@@ -42,7 +48,7 @@ RefPtr<EaseOut> EaseOut::create(RefPtr<FiniteTimeAction> action, float rate) {
 
 void EaseOut::update(float t) {
     if (m_inner) {
-        m_inner->update(t >= 1 ? 1 : std::pow(t, 1 / m_rate));
+        m_inner->update(t >= 1 ? 1 : std::pow(clamped(t), 1 / m_rate));
     }
 }
 
@@ -63,7 +69,7 @@ void EaseInOut::update(float t) {
         m_inner->update(1);
         return;
     }
-    const float u = t * 2;
+    const float u = clamped(t) * 2;
     m_inner->update(u < 1 ? 0.5f * std::pow(u, m_rate) : 1 - 0.5f * std::pow(2 - u, m_rate));
 }
 

@@ -38,6 +38,17 @@ float sumOfDurations(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
     return total;
 }
 
+// Progress of a part that started at `start` within its parent, `now` seconds in. Frame
+// times are only exact to kTimeEpsilon; a part that has just begun starts at exactly 0,
+// or a steep ease would turn the noise into a visible jump.
+float partProgress(float now, float start, float length) {
+    const float into = now - start;
+    if (into < kTimeEpsilon || length <= 0) {
+        return 0;
+    }
+    return std::min(1.0f, into / length);
+}
+
 float longestDuration(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
     float longest = 0;
     for (const auto& a : actions) {
@@ -337,7 +348,7 @@ void Sequence::update(float t) {
             m_currentStarted = false;
             continue;
         }
-        action->update((now - start) / length);
+        action->update(partProgress(now, start, length));
         break;
     }
 }
@@ -399,7 +410,7 @@ void Spawn::update(float t) {
             action->update(1);
             action->stop();
         } else {
-            action->update(now / length);
+            action->update(partProgress(now, 0, length));
         }
     }
 }
@@ -463,7 +474,7 @@ void Repeat::update(float t) {
         }
     }
     if (m_completed < m_times && length > 0) {
-        m_inner->update(std::clamp(now / length - float(m_completed), 0.0f, 1.0f));
+        m_inner->update(partProgress(now, float(m_completed) * length, length));
     }
 }
 
@@ -507,11 +518,11 @@ float RepeatForever::step(float dt) {
     while (m_innerElapsed + kTimeEpsilon >= length && m_target) {
         m_inner->update(1);
         m_inner->stop();
-        m_innerElapsed = std::max(0.0f, m_innerElapsed - length);
+        m_innerElapsed = std::max(0.0, m_innerElapsed - length);
         m_inner->startWithTarget(target);
     }
     if (m_target) {
-        m_inner->update(m_innerElapsed / length);
+        m_inner->update(static_cast<float>(m_innerElapsed / length));
     }
     return 0;
 }

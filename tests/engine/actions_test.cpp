@@ -128,6 +128,23 @@ TEST_F(ActionsTest, StepHandsBackTheUnusedTime) {
     EXPECT_EQ(node->getPosition(), Vec2(10, 0));
 }
 
+TEST_F(ActionsTest, APartStartsAtExactlyZeroWhenAFrameEndsAHairFromItsStart) {
+    // Frame times are exact only to a few microseconds either side of a boundary; a steep
+    // ease must not turn that into a jump, or a power of a negative progress into NaN.
+    for (float hair : {-5e-6f, 0.0f, 5e-6f}) {
+        SCOPED_TRACE(hair);
+        auto node = addNode();
+        auto seq = Sequence::create({MoveBy::create(0.1f, {10, 0}), EaseIn::create(MoveBy::create(0.2f, {0, -20}), 1.0f / 3)});
+        seq->startWithTarget(node);
+        seq->step(0.1f + hair);
+        EXPECT_EQ(node->getPosition(), Vec2(10, 0));
+        auto rounds = Repeat::create(EaseOut::create(MoveBy::create(0.1f, {0, 10}), 0.2f), 3);
+        rounds->startWithTarget(node);
+        rounds->step(0.1f + hair);
+        EXPECT_EQ(node->getPosition(), Vec2(10, 10));
+    }
+}
+
 TEST_F(ActionsTest, InstantActionsInASequenceRunAtTheirMoment) {
     auto node = addNode();
     node->setOpacity(0);
@@ -261,6 +278,21 @@ TEST_F(ActionsTest, ActionsStartedDuringAFrameEndExactlyOneDurationLater) {
     advance(2);
     EXPECT_EQ(startedAt, 15u);
     EXPECT_EQ(endedAt, 45u);
+}
+
+TEST_F(ActionsTest, LongActionsStillEndOnTheirFrame) {
+    // Twenty seconds of float 1/60 steps add up to a little less than 20.
+    auto node = addNode();
+    node->runAction(MoveBy::create(20, {100, 0}));
+    uint64_t calledAt = 0;
+    node->runAction(Sequence::create({DelayTime::create(60), CallFunc::create([&] { calledAt = frame(); })}));
+    frames(1199);
+    EXPECT_EQ(node->numberOfRunningActions(), 2u);
+    frames(1);
+    EXPECT_EQ(node->getPosition(), Vec2(100, 0));
+    EXPECT_EQ(node->numberOfRunningActions(), 1u);
+    frames(2400);
+    EXPECT_EQ(calledAt, 3600u);
 }
 
 // Records the frames an animation shows, as a sprite would.

@@ -56,13 +56,14 @@ public:
     void startWithTarget(Node* target) override;
     [[nodiscard]] bool isDone() const override { return m_done; }
     float step(float dt) override;
-    [[nodiscard]] float getElapsed() const { return m_elapsed; }
+    [[nodiscard]] float getElapsed() const { return static_cast<float>(m_elapsed); }
 
 protected:
     explicit ActionInterval(float duration);
 
 private:
-    float m_elapsed = 0;
+    // Summed in double: twenty seconds of float 1/60 steps fall a frame short.
+    double m_elapsed = 0;
     bool m_done = false;
 };
 

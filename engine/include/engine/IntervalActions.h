@@ -296,7 +296,7 @@ public:
 private:
     explicit RepeatForever(RefPtr<FiniteTimeAction> action) : m_inner(std::move(action)) {}
     RefPtr<FiniteTimeAction> m_inner;
-    float m_innerElapsed = 0;
+    double m_innerElapsed = 0;
 };
 
 } // namespace engine
