@@ -317,3 +317,27 @@ TEST_F(ParticleTest, MissingOrBrokenDefinitionsGiveNoSystem) {
 }
 
 } // namespace
+
+namespace {
+
+// The definition files the game loads, as the asset generator writes them.
+TEST_F(ParticleTest, EveryGameParticleFileLoadsAndEmits) {
+    FileUtils* fu = FileUtils::getInstance();
+    fu->setAssetsRoot(GLAMDRIFT_TEST_ASSETS_DIR);
+    fu->setSearchPaths({"hd"});
+    for (const char* name :
+         {"makeup_particle.plist", "makeup_particle_eye.plist", "title_star.plist", "level.plist", "runway.plist"}) {
+        SCOPED_TRACE(name);
+        RefPtr<ParticleSystem> p = ParticleSystem::create(name);
+        ASSERT_TRUE(p);
+        ASSERT_NE(p->getTexture(), nullptr);
+        scene->addChild(p);
+        advance(0.5f);
+        EXPECT_GT(p->getParticleCount(), 0u);
+        EXPECT_LE(p->getParticleCount(), size_t(p->getTotalParticles()));
+        p->removeFromParent();
+    }
+    EXPECT_TRUE(missing.empty());
+}
+
+} // namespace
