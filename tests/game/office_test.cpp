@@ -359,6 +359,17 @@ TEST_F(OfficeTest, ButtonsWithoutTheirTargetNameItAndLeaveTheOfficeAlone) {
         EXPECT_TRUE(recorder->isMusicPlaying()) << "the office tune is not paused";
     }
 
+    // The sound button answers through its menu, and not during the tutorial.
+    const Vec2 sound(480 - 20, office->topBar->getPositionY() + 1.5f);
+    for (uint8_t tutorial : {1, 0}) {
+        dm->tutorialActive = tutorial;
+        testing::internal::CaptureStderr();
+        h->tap(sound);
+        h->step();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(count(log, "sound settings popup (kind 22) is not built yet"), tutorial ? 0 : 1) << log;
+    }
+
     // A reward waiting when the office opens asks for the reward layer.
     dm->pendingReward = 4;
     testing::internal::CaptureStderr();
