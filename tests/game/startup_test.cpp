@@ -22,6 +22,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "engine/TouchDispatcher.h"
 
 using namespace engine;
 
@@ -204,12 +205,19 @@ TEST(Startup, LogosThenTitle) {
     auto h = launch();
     LogoScene* logoLayer = runningLayer<LogoScene>();
     ASSERT_NE(logoLayer, nullptr);
+    RefPtr<LogoScene> keepForTheLastCheck(logoLayer);
     ASSERT_EQ(logoLayer->getChildrenCount(), 2u);
     Node* first = logoLayer->getChildren()[0].get();
     Node* second = logoLayer->getChildren()[1].get();
     Size win = Director::getInstance()->getWinSize();
     EXPECT_EQ(first->getPosition(), Vec2(win.width / 2, win.height / 2));
     EXPECT_FLOAT_EQ(second->getScale(), 0.5f);
+    // Every touch is taken (and ignored) without keeping it from anyone else.
+    TouchDispatcher* touches = Director::getInstance()->getTouchDispatcher();
+    EXPECT_TRUE(touches->hasDelegate(logoLayer));
+    EXPECT_EQ(logoLayer->getTouchPriority(), -129);
+    EXPECT_FALSE(logoLayer->isSwallowsTouches());
+    EXPECT_TRUE(logoLayer->onTouchBegan(nullptr));
 
     h->advance(0.5f);
     EXPECT_EQ(first->getOpacity(), 0);
@@ -229,6 +237,7 @@ TEST(Startup, LogosThenTitle) {
     EXPECT_TRUE(logoLayer->flag);
     h->advance(0.45f); // 0.5 s into the fade
     ASSERT_NE(runningLayer<MainScene>(), nullptr) << "the title after 5.5 s and its 0.5 s fade";
+    EXPECT_FALSE(touches->hasDelegate(logoLayer)) << "the logo scene stops taking touches when it leaves";
     EXPECT_EQ(Director::getInstance()->getRunningScene()->getChildrenCount(), 1u);
 }
 
