@@ -12,7 +12,7 @@ KeypadDispatcher* keypad() { return Director::getInstance()->getKeypadDispatcher
 RefPtr<Layer> Layer::create() { return createAndInit<Layer>(); }
 
 Layer::Layer() {
-    setAnchorPoint({0, 0});
+    setAnchorPoint({0.5f, 0.5f});
     setIgnoreAnchorPointForPosition(true);
 }
 

@@ -286,7 +286,7 @@ TEST_F(NodeTest, AColourLayersFillDoesNotTintOrHideItsChildren) {
 TEST_F(NodeTest, LayersFillTheVisibleSizeAndIgnoreTheirAnchorUnlessTold) {
     auto layer = Layer::create();
     EXPECT_EQ(layer->getContentSize(), (Size{480, 320}));
-    layer->setAnchorPoint({0.5f, 0.5f});
+    EXPECT_EQ(layer->getAnchorPoint(), Vec2(0.5f, 0.5f));
     layer->setPosition(10, 20);
     expectRect(layer->boundingBox(), 10, 20, 480, 320);
     layer->setScale(0.5f); // scales about the centre all the same
@@ -295,6 +295,21 @@ TEST_F(NodeTest, LayersFillTheVisibleSizeAndIgnoreTheirAnchorUnlessTold) {
     layer->setIgnoreAnchorPointForPosition(false);
     expectRect(layer->boundingBox(), -230, -140, 480, 320);
     EXPECT_EQ(layer->convertToNodeSpace({-230, -140}), Vec2(0, 0));
+}
+
+TEST_F(NodeTest, AScaledDimmerInALayerAtTheScreenCentreStillCoversTheScreen) {
+    auto popup = Layer::create();
+    popup->setPosition(240, 160);
+    auto dimmer = ColorLayer::create({0, 0, 0, 128});
+    dimmer->setScale(3);
+    popup->addChild(dimmer);
+    scene->addChild(popup);
+    const Rect screen{0, 0, 480, 320};
+    const Rect covered = popup->nodeToParentTransform().applyToRect(dimmer->boundingBox());
+    EXPECT_LE(covered.minX(), screen.minX());
+    EXPECT_LE(covered.minY(), screen.minY());
+    EXPECT_GE(covered.maxX(), screen.maxX());
+    EXPECT_GE(covered.maxY(), screen.maxY());
 }
 
 } // namespace

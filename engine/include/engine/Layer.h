@@ -13,7 +13,10 @@ enum class TouchMode {
 
 // A full-screen node that can take touches and the back key. init() sizes it to the
 // visible size (a subclass that wants another size sets it after, or skips Layer::init).
-// Anchor (0, 0), and it ignores its anchor for positioning unless told not to.
+// It ignores its anchor for positioning unless told not to: its position is its
+// bottom-left corner. The anchor stays at the centre, so scaling or turning a layer
+// pivots on its middle: a dimmer scaled 3 inside a popup placed at the screen's centre
+// still covers the whole screen.
 //
 // Touch and key handlers are registered while the layer is on stage and enabled, and
 // removed when it leaves. Touch defaults: one by one, priority 0, swallowing.
