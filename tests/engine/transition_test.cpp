@@ -167,6 +167,27 @@ TEST_F(TransitionTest, EndingTheDirectorDuringATransitionLeavesNothingRunning) {
     EXPECT_EQ(second->ticks, ticks);
 }
 
+TEST_F(TransitionTest, ATransitionStartedDuringAnotherWinsAndTheFirstsScenesLeave) {
+    director->replaceScene(TransitionCrossFade::create(0.5f, second));
+    frames(10);
+    RefPtr<ProbeScene> third = ProbeScene::create();
+    director->replaceScene(TransitionFade::create(0.5f, third));
+    frames(1);
+    EXPECT_TRUE(third->isRunning());
+    frames(30);
+    EXPECT_EQ(director->getRunningScene(), third.get());
+    EXPECT_FALSE(first->isRunning());
+    EXPECT_FALSE(second->isRunning());
+    EXPECT_EQ(third->transitionFinished, 1);
+    EXPECT_EQ(second->transitionFinished, 0);
+    const int ticks = second->ticks;
+    frames(40);
+    EXPECT_EQ(director->getRunningScene(), third.get());
+    EXPECT_EQ(second->ticks, ticks);
+    tap();
+    EXPECT_EQ(third->touches, 1);
+}
+
 TEST_F(TransitionTest, RefusesNoSceneOrTheRunningOne) {
     EXPECT_FALSE(TransitionFade::create(0.5f, nullptr));
     EXPECT_FALSE(TransitionCrossFade::create(0.5f, first));

@@ -57,7 +57,9 @@ void TransitionScene::onEnter() {
 }
 
 void TransitionScene::update(float dt) {
-    if (m_finished) {
+    // Covered by a newer transition, this one stands still: handing over now would undo
+    // that one. The newer one takes both of our scenes off the stage when it ends.
+    if (m_finished || Director::getInstance()->getRunningScene() != this) {
         return;
     }
     m_elapsed += dt;
