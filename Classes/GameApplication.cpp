@@ -16,8 +16,8 @@ using engine::Size;
 namespace {
 
 constexpr const char* kPreloadedEffects[] = {
-    "applause.mp3", "button.ogg", "button_2.ogg",     "button_end.ogg", "coincharge.ogg", "effect_light.ogg",
-    "levelup.ogg",  "modelunlock.ogg", "makeup.mp3", "alert.mp3",      "camera.ogg",
+    "applause.mp3", "button.ogg",      "button_2.ogg", "button_end.ogg", "coincharge.ogg", "effect_light.ogg",
+    "levelup.ogg",  "modelunlock.ogg", "makeup.mp3",   "alert.mp3",      "camera.ogg",
 };
 constexpr const char* kPreloadedTunes[] = {"title.mp3", "main.mp3", "dressroom.mp3", "runway.mp3"};
 

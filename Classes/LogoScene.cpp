@@ -15,8 +15,8 @@ namespace {
 constexpr float kFadeSeconds = 0.25f;
 constexpr float kShownSeconds = 2.0f;
 
-// Fades `logo` in after `delay`, holds it, fades it out and takes it off the stage; `then`
-// runs last when given.
+// What a logo does: fade in after `delay`, stay, fade out and leave the stage; `then` runs
+// last when given.
 RefPtr<FiniteTimeAction> logoSequence(float delay, std::function<void()> then) {
     std::vector<RefPtr<FiniteTimeAction>> steps = {DelayTime::create(delay), FadeIn::create(kFadeSeconds),
                                                    DelayTime::create(kShownSeconds), FadeOut::create(kFadeSeconds),

@@ -79,8 +79,8 @@ bool MainScene::init() {
         MenuItemImage::create("title_1_start_up.png", "title_1_start_down.png", [this](Ref*) { startClicked(); });
     if (start) {
         start->setPosition(w / 2, logoY - 80);
-        start->runAction(RepeatForever::create(
-            Sequence::create({ScaleTo::create(0.7f, 0.95f), ScaleTo::create(0.7f, 1.0f)})));
+        start->runAction(
+            RepeatForever::create(Sequence::create({ScaleTo::create(0.7f, 0.95f), ScaleTo::create(0.7f, 1.0f)})));
         RefPtr<Menu> menu = Menu::create({start.get()});
         menu->setPosition(0, 0);
         addChild(menu.get(), 4);

@@ -75,9 +75,9 @@ std::vector<pid_t>& detachedChildren() {
 
 void reapFinishedChildren() {
     auto& children = detachedChildren();
-    children.erase(std::remove_if(children.begin(), children.end(),
-                                  [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
-                   children.end());
+    children.erase(
+        std::remove_if(children.begin(), children.end(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
+        children.end());
 }
 
 // Runs a program with exactly these arguments (no shell, so nothing in them is interpreted)
@@ -176,8 +176,10 @@ std::string base64(const std::vector<char>& data) {
     size_t line = 0;
     for (size_t i = 0; i < data.size(); i += 3) {
         uint32_t n = uint32_t(uint8_t(data[i])) << 16;
-        if (i + 1 < data.size()) n |= uint32_t(uint8_t(data[i + 1])) << 8;
-        if (i + 2 < data.size()) n |= uint32_t(uint8_t(data[i + 2]));
+        if (i + 1 < data.size())
+            n |= uint32_t(uint8_t(data[i + 1])) << 8;
+        if (i + 2 < data.size())
+            n |= uint32_t(uint8_t(data[i + 2]));
         out += table[(n >> 18) & 63];
         out += table[(n >> 12) & 63];
         out += i + 1 < data.size() ? table[(n >> 6) & 63] : '=';

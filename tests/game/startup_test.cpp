@@ -75,8 +75,7 @@ std::unique_ptr<harness::AppHarness> launch(harness::HarnessOptions options = {}
     return std::make_unique<harness::AppHarness>(std::make_unique<GameApplication>(), options);
 }
 
-template <typename T>
-T* runningLayer() {
+template <typename T> T* runningLayer() {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene || scene->getChildren().empty()) {
         return nullptr;
@@ -155,11 +154,9 @@ TEST(Startup, DesignSizeFollowsTheScreen) {
         Size design;
     };
     const Case cases[] = {
-        {{960, 640}, {480, 320}},    // exactly 3:2 takes the height rule
-        {{1024, 768}, {480, 360}},   // 4:3 pins the width
-        {{800, 480}, {1600.0f / 3, 320}},
-        {{2560, 1600}, {512, 320}},
-        {{640, 640}, {480, 480}},
+        {{960, 640}, {480, 320}},  // exactly 3:2 takes the height rule
+        {{1024, 768}, {480, 360}}, // 4:3 pins the width
+        {{800, 480}, {1600.0f / 3, 320}}, {{2560, 1600}, {512, 320}}, {{640, 640}, {480, 480}},
     };
     for (const Case& c : cases) {
         std::optional<Size> design = designSizeFor(c.frame, c.frame);
