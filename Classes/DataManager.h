@@ -17,7 +17,7 @@
 #include "engine/Image.h"
 
 namespace engine {
-class RenderTarget;
+class RenderTexture;
 class Sprite;
 class Texture;
 } // namespace engine
@@ -142,7 +142,8 @@ public:
     void openTheme(ThemeType theme);
 
     // The two saved photo-frame pictures; `cameraType` 2 is the 2x3 frame, otherwise 3x2.
-    void saveFrame(engine::Size size, int cameraType, engine::RenderTarget* renderTexture);
+    // Writes the picture drawn into `renderTexture` as that frame's file and shows it at once.
+    void saveFrame(engine::Size size, int cameraType, engine::RenderTexture* renderTexture);
     // None when the file cannot be read or no image can be built from it.
     std::optional<engine::Image> loadFrameCCImage(engine::Size size, int cameraType);
     void loadFrame();

@@ -2,11 +2,14 @@
 // directory, one per frame layout.
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
 #include "DataManager.h"
 #include "engine/Director.h"
+#include "engine/Image.h"
+#include "engine/RenderTexture.h"
 #include "engine/Texture.h"
 
 namespace {
@@ -20,6 +23,39 @@ size_t frameByteLength(engine::Size size, float scale) {
 }
 
 } // namespace
+
+void DataManager::saveFrame(engine::Size size, int cameraType, engine::RenderTexture* renderTexture) {
+    if (renderTexture == nullptr) return;
+    std::unique_ptr<engine::Image> picture = renderTexture->newImage();
+    if (!picture || picture->empty()) return;
+    // The file holds plain RGBA, as the loader reads it back.
+    if (picture->isPremultiplied()) picture->unpremultiply();
+
+    const float scale = engine::Director::getInstance()->getContentScaleFactor();
+    const size_t length = frameByteLength(size, scale);
+    // A picture smaller than the file's length is written out with transparent black, never
+    // with bytes from past its end.
+    std::vector<uint8_t> bytes(picture->getData());
+    bytes.resize(length, 0);
+    writeFileAtomically(frameFileName(cameraType), bytes.data(), bytes.size());
+
+    engine::Texture** slot = cameraType == 2 ? &savedFrameTexture23 : &savedFrameTexture32;
+    if (*slot != nullptr) {
+        (*slot)->release();
+        *slot = nullptr;
+    }
+    // Built from the file's own bytes, so the wall shows now exactly what it shows after a restart.
+    const int width = static_cast<int>(size.width * scale);
+    const int height = static_cast<int>(size.height * scale);
+    const size_t pixelBytes = width > 0 && height > 0 ? static_cast<size_t>(width) * height * 4 : 0;
+    bytes.resize(pixelBytes, 0);
+    engine::Image image;
+    if (!image.initWithPixels(std::move(bytes), width, height, false)) return;
+    engine::RefPtr<engine::Texture> texture = engine::Texture::createWithImage(image);
+    if (!texture) return;
+    texture->retain();
+    *slot = texture.get();
+}
 
 std::optional<engine::Image> DataManager::loadFrameCCImage(engine::Size size, int cameraType) {
     FILE* f = std::fopen(getFilePath(frameFileName(cameraType)).c_str(), "rb");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
@@ -13,7 +14,11 @@
 #include "Office.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/ColorLayer.h"
+#include "engine/Image.h"
 #include "engine/Layer.h"
+#include "engine/RenderTexture.h"
+#include "engine/Texture.h"
 #include "engine/Scene.h"
 #include "scene_test_app.h"
 
@@ -137,6 +142,55 @@ TEST(StoreRooms, OfficeIsFoundOnlyWhileItsSceneRuns) {
     engine::Director::getInstance()->replaceScene(other);
     h->step();
     EXPECT_EQ(dm->getOfficeRoom(), nullptr);
+}
+
+// A saved frame picture: exactly the bytes the format asks for, on the wall at once, and
+// the same picture read back at the next start.
+TEST(StoreFrames, SavedPictureIsShownAtOnceAndReadBackAlike) {
+    auto h = bootScene();
+    ASSERT_TRUE(h->hasGL());
+    DataManager* dm = DataManager::getInstance();
+    const engine::Size size(20, 30);  // points; 40 x 60 pixels at content scale 2
+
+    engine::RefPtr<engine::RenderTexture> rt = engine::RenderTexture::create(20, 30);
+    engine::RefPtr<engine::ColorLayer> top = engine::ColorLayer::create(engine::Color4B{200, 40, 90, 255}, 20, 10);
+    engine::RefPtr<engine::ColorLayer> bottom = engine::ColorLayer::create(engine::Color4B{10, 220, 30, 255}, 20, 20);
+    top->setPosition(0, 20);
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->visitNode(bottom);
+    rt->visitNode(top);
+    rt->end();
+
+    dm->saveFrame(size, 2, rt);
+    const fs::path file = fs::path(dm->getFilePath("save_frame_23"));
+    ASSERT_TRUE(fs::exists(file));
+    EXPECT_EQ(fs::file_size(file), 40u * 60u * 4u);
+    EXPECT_FALSE(fs::exists(dm->getFilePath("save_frame_32")));
+    ASSERT_NE(dm->savedFrameTexture23, nullptr);
+    EXPECT_EQ(dm->savedFrameTexture23->getPixelsWide(), 40);
+    EXPECT_EQ(dm->savedFrameTexture23->getPixelsHigh(), 60);
+    EXPECT_EQ(dm->savedFrameTexture32, nullptr);
+
+    // Rows from the top: the first row is the top band's colour, the last the bottom's.
+    std::optional<engine::Image> back = dm->loadFrameCCImage(size, 2);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->getWidth(), 40);
+    EXPECT_EQ(back->getHeight(), 60);
+    EXPECT_EQ(back->pixelAt(5, 2), (engine::Color4B{200, 40, 90, 255}));
+    EXPECT_EQ(back->pixelAt(5, 57), (engine::Color4B{10, 220, 30, 255}));
+
+    // A second save replaces the texture; a short file reads as transparent black at the end.
+    engine::Texture* first = dm->savedFrameTexture23;
+    first->retain();
+    dm->saveFrame(size, 2, rt);
+    EXPECT_NE(dm->savedFrameTexture23, first);
+    first->release();
+    fs::resize_file(file, 40 * 4 * 10);
+    back = dm->loadFrameCCImage(size, 2);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->pixelAt(5, 2), (engine::Color4B{200, 40, 90, 255}));
+    EXPECT_EQ(back->pixelAt(5, 30), (engine::Color4B{0, 0, 0, 0}));
+    EXPECT_FALSE(dm->loadFrameCCImage(size, 3)) << "no file for the other frame";
 }
 
 } // namespace
