@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace engine;
@@ -310,6 +311,30 @@ TEST_F(NodeTest, AScaledDimmerInALayerAtTheScreenCentreStillCoversTheScreen) {
     EXPECT_LE(covered.minY(), screen.minY());
     EXPECT_GE(covered.maxX(), screen.maxX());
     EXPECT_GE(covered.maxY(), screen.maxY());
+}
+
+// Up-casts are free; a down-cast must be asked for explicitly.
+static_assert(std::is_constructible_v<RefPtr<Node>, RefPtr<Layer>>);
+static_assert(!std::is_constructible_v<RefPtr<Layer>, RefPtr<Node>>);
+static_assert(!std::is_convertible_v<Layer*, RefPtr<Layer>>, "taking a reference is spelt out");
+
+TEST_F(NodeTest, ReferencesAreCountedByHoldersAndParents) {
+    RefPtr<Layer> layer = Layer::create();
+    EXPECT_EQ(layer->referenceCount(), 1);
+    {
+        RefPtr<Node> asNode = layer; // a copy adds one
+        EXPECT_EQ(layer->referenceCount(), 2);
+        RefPtr<Node> moved = std::move(asNode); // a move does not
+        EXPECT_EQ(layer->referenceCount(), 2);
+        EXPECT_FALSE(asNode);
+    }
+    EXPECT_EQ(layer->referenceCount(), 1);
+    scene->addChild(layer);
+    EXPECT_EQ(layer->referenceCount(), 2);
+    Layer* raw = layer.get();
+    layer = nullptr; // the parent keeps it alive
+    EXPECT_EQ(raw->referenceCount(), 1);
+    EXPECT_EQ(scene->getChildren().front().get(), raw);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
@@ -43,10 +44,13 @@ public:
     }
     RefPtr(const RefPtr& o) : RefPtr(o.m_ptr) {}
     RefPtr(RefPtr&& o) noexcept : m_ptr(std::exchange(o.m_ptr, nullptr)) {}
+    // Only towards a base class: a downcast must be spelt out with a dynamic_cast.
     template <typename U>
+        requires std::is_convertible_v<U*, T*>
     RefPtr(const RefPtr<U>& o) : RefPtr(static_cast<T*>(o.get())) {}
     template <typename U>
-    RefPtr(RefPtr<U>&& o) noexcept : m_ptr(static_cast<T*>(o.detach())) {}
+        requires std::is_convertible_v<U*, T*>
+    RefPtr(RefPtr<U>&& o) noexcept : m_ptr(o.detach()) {}
     ~RefPtr() { reset(); }
 
     RefPtr& operator=(RefPtr o) noexcept {
