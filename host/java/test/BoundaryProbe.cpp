@@ -22,8 +22,10 @@
 
 namespace {
 
-std::unique_ptr<engine::HeadlessGLContext> g_context;
-std::unique_ptr<engine::GLES2Backend> g_backend;
+// Kept until the process is gone: the JVM exits with them still in use, and tearing a
+// context down after EGL's own exit handlers ran only fails.
+engine::HeadlessGLContext* g_context = nullptr;
+engine::GLES2Backend* g_backend = nullptr;
 engine::FrameDriver g_driver;
 
 std::string utf8(JNIEnv* env, jstring s) {
@@ -52,16 +54,20 @@ JNIEXPORT void JNICALL Java_com_kesh_vestorin_GlamdriftBoundaryTest_prepare(JNIE
 }
 
 JNIEXPORT jboolean JNICALL Java_com_kesh_vestorin_GlamdriftBoundaryTest_createView(JNIEnv*, jclass, jint w, jint h) {
-    g_context = engine::HeadlessGLContext::create(w, h);
+    if (!g_context) {
+        g_context = engine::HeadlessGLContext::create(w, h).release();
+    }
     if (!g_context || !g_context->makeCurrent()) {
         return JNI_FALSE;
     }
-    g_backend = std::make_unique<engine::GLES2Backend>(*g_context);
+    if (!g_backend) {
+        g_backend = new engine::GLES2Backend(*g_context);
+    }
     if (!g_backend->isValid()) {
         return JNI_FALSE;
     }
-    engine::Director::getInstance()->setOpenGLView(g_backend.get(), engine::Size(float(w), float(h)));
-    engine::RenderBackend::setCurrent(g_backend.get());
+    engine::Director::getInstance()->setOpenGLView(g_backend, engine::Size(float(w), float(h)));
+    engine::RenderBackend::setCurrent(g_backend);
     return JNI_TRUE;
 }
 
