@@ -8,6 +8,7 @@
 #include "ModelLayer.h"
 #include "Modeljni.h"
 #include "Office.h"
+#include "StringTotal.h"
 #include "engine/AudioEngine.h"
 #include "engine/Bridge.h"
 #include "engine/Director.h"
@@ -16,6 +17,7 @@
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Texture.h"
+#include "engine/TextureCache.h"
 #include "scene_test_app.h"
 
 using namespace engine;
@@ -375,6 +377,18 @@ TEST_F(OfficeTest, ButtonsWithoutTheirTargetNameItAndLeaveTheOfficeAlone) {
     testing::internal::CaptureStderr();
     enter();
     EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "reward layer is not built yet"), 1);
+}
+
+// The lettered buttons come in each language's own art (a missing one fails the harness).
+TEST_F(OfficeTest, ButtonsAreLetteredInTheDeviceLanguage) {
+    for (int language : {0, 2, 1}) {
+        SCOPED_TRACE(language);
+        dm->languageIndex = language;
+        Office* office = enter();
+        ASSERT_TRUE(office && office->questButton);
+        EXPECT_EQ(office->questButton->getTexture(), TextureCache::getInstance()->addImage(stringType(602)));
+    }
+    EXPECT_TRUE(h->missingAssets().empty());
 }
 
 TEST_F(OfficeTest, BackKeyAsksWhetherToQuit) {
