@@ -949,27 +949,30 @@ void drawNecklace(cairo_t* cr, Style s, const std::string& family, double dropY)
             double x = 112 + 36 * f;
             double y = topY - std::sin(f * M_PI) * (topY - bottom);
             cairo_set_source_rgb(cr, 0.98, 0.96, 0.93);
-            cairo_arc(cr, x, y, 2.1, 0, 2 * M_PI);
+            cairo_arc(cr, x, y, 2.7, 0, 2 * M_PI);
             cairo_fill(cr);
         }
         return;
     }
+    // bold enough to read on a model shown at a third of its size
     setColor(cr, m);
-    cairo_set_line_width(cr, 1.2);
+    cairo_set_line_width(cr, 2.0);
+    // control points set so the lowest point of the chain is `bottom`, where the pendant hangs
+    const double c = (bottom - 0.25 * topY) / 0.75;
     cairo_move_to(cr, 114, topY);
-    cairo_curve_to(cr, 116, bottom + 6, 144, bottom + 6, 146, topY);
+    cairo_curve_to(cr, 116, c, 144, c, 146, topY);
     cairo_stroke(cr);
     double py = bottom + 1.5;
     switch (v % 4) {
-    case 0: gem(cr, 130, py - 3, 4.5, s.accent); break;
+    case 0: gem(cr, 130, py - 4, 6.5, s.accent); break;
     case 2:
         setColor(cr, s.accent);
-        heartPath(cr, 130, py - 4, 12);
+        heartPath(cr, 130, py - 6, 16);
         cairo_fill(cr);
         break;
     default:
         setColor(cr, s.accent);
-        starPath(cr, 130, py - 5, 6, 2.6, 5);
+        starPath(cr, 130, py - 7, 8.5, 3.6, 5);
         cairo_fill(cr);
         break;
     }

@@ -4,6 +4,7 @@
 #include "sound.h"
 #include "ui_art.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -76,27 +77,83 @@ void drawItemImage(cairo_t* cr, const ItemRef& it) {
     drawItem(cr, it);
 }
 
-bool faceItem(const std::string& p) {
-    return p == "hair" || p == "mask" || p == "hat" || p == "crown" || p == "sunglasses" || p == "earring" ||
-           p == "necklace";
+// Items worn as a pair show one piece in the thumbnail, larger.
+bool showOneOfPair(const ItemRef& it) {
+    return it.part == "earring" || it.part == "gloves" || (it.part == "bracelet" && it.index % 3 != 2);
+}
+
+// Model-space box around what an item draws, found on a coarse raster of its canvas (the
+// drawing may paint groups whose vector extents are unbounded).
+Box inkBox(const ItemRef& it, bool onePiece) {
+    const Box c = itemCanvas(it);
+    const double k = 0.5;
+    const int w = static_cast<int>(std::ceil(c.w * k)), h = static_cast<int>(std::ceil(c.h * k));
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(s);
+    cairo_scale(cr, k, k);
+    modelSpace(cr, c.cx, c.cy, c.w, c.h);
+    if (onePiece) {
+        cairo_rectangle(cr, 130, -1000, 1000, 3000);
+        cairo_clip(cr);
+    }
+    drawItem(cr, it);
+    cairo_destroy(cr);
+    cairo_surface_flush(s);
+    const unsigned char* px = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    int x0 = w, x1 = -1, y0 = h, y1 = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if ((reinterpret_cast<const uint32_t*>(px + y * stride)[x] >> 24) > 8) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y);
+            }
+    cairo_surface_destroy(s);
+    if (x1 < 0) return c;
+    const double left = c.cx - c.w / 2 + x0 / k, right = c.cx - c.w / 2 + (x1 + 1) / k;
+    const double top = c.cy + c.h / 2 - y0 / k, bottom = c.cy + c.h / 2 - (y1 + 1) / k;
+    return {(left + right) / 2, (top + bottom) / 2, right - left, top - bottom};
 }
 
 void drawThumb(cairo_t* cr, const ItemRef& it, double w, double h) {
     thumbBackground(cr, w, h, familyTint(it.family));
-    Box f = itemFocus(it);
-    double px = 5, py = 5, pw = w - 10, ph = h - 10 - 18;
-    double k = std::min(pw / f.w, ph / f.h);
+    const double px = 5, py = 5, pw = w - 10, ph = h - 10 - 18;
+    const bool hair = it.part == "hair", onePiece = showOneOfPair(it);
+    // hair reads best on a head; everything else fills the picture with the item
+    Box f = hair ? itemFocus(it) : inkBox(it, onePiece);
+    double k = hair ? std::min(pw / f.w, ph / f.h) : std::min({(pw - 6) / f.w, (ph - 4) / f.h, 2.5});
+    double cy = f.cy;
+    if (!hair && f.w * k < 0.4 * pw) {
+        // a long narrow piece: show its telling end, cut the rest
+        k = std::min(0.4 * pw / f.w, 2.5);
+        const double shown = (ph - 4) / k;
+        const bool lowEnd = it.part == "shoes" || it.part == "socks" || it.part == "gloves" || it.part == "necklace";
+        if (shown < f.h) cy = lowEnd ? f.cy - f.h / 2 + shown / 2 : f.cy + f.h / 2 - shown / 2;
+    }
     cairo_save(cr);
     roundedRect(cr, px, py, pw, ph, 5);
     cairo_clip(cr);
+    if (it.family == "wedding") {
+        // white satin and tulle need a darker ground to show
+        setVGradient(cr, py, py + ph, hex(0xe7c9dc), hex(0xc99ab8));
+        cairo_paint(cr);
+    }
     cairo_translate(cr, px + pw / 2, py + ph / 2);
     cairo_scale(cr, k, -k);
-    cairo_translate(cr, -f.cx, -f.cy);
+    cairo_translate(cr, -f.cx, -cy);
     // a faint figure behind the item shows where it is worn
     cairo_push_group(cr);
-    drawBody(cr, faceItem(it.part) ? 2 : 0);
+    drawBody(cr, 2);
     cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, it.part == "hair" ? 0.5 : 0.22);
+    // jewellery shows on skin; garments keep the figure faint
+    const bool jewel = it.part == "necklace" || it.part == "earring" || it.part == "bracelet" || it.part == "corsage";
+    cairo_paint_with_alpha(cr, hair || jewel ? 0.6 : 0.2);
+    if (onePiece) {
+        cairo_rectangle(cr, 130, -1000, 1000, 3000);
+        cairo_clip(cr);
+    }
     drawItem(cr, it);
     cairo_restore(cr);
 }
