@@ -70,6 +70,14 @@ private:
     const PlistValues& m_values;
 };
 
+// A file's number as an int; anything out of int's range (or not a number) is `fallback`.
+int toInt(float v, int fallback) {
+    return v >= -2147483648.0f && v < 2147483648.0f ? int(v) : fallback;
+}
+
+// More than any effect needs; a bigger count in a file is a broken file, not a request.
+constexpr int kMaxParticles = 100000;
+
 // GL enum values as particle files store them.
 bool blendFactorFromGL(int gl, BlendFactor& out) {
     switch (gl) {
@@ -121,15 +129,19 @@ std::optional<ParticleConfig> ParticleConfig::fromPlistText(const std::string& x
     ParticleConfig c;
     float total = 0;
     r.number("maxParticles", total);
-    if (total < 1) {
+    if (!(total >= 1)) {
         log("particle file %s: no maxParticles", nameForLog.c_str());
+        return std::nullopt;
+    }
+    if (total > float(kMaxParticles)) {
+        log("particle file %s: maxParticles %g is more than %d", nameForLog.c_str(), double(total), kMaxParticles);
         return std::nullopt;
     }
     c.totalParticles = int(total);
 
     float emitterType = 0;
     r.number("emitterType", emitterType);
-    c.mode = int(emitterType) == 1 ? ParticleEmitterMode::Radius : ParticleEmitterMode::Gravity;
+    c.mode = toInt(emitterType, 0) == 1 ? ParticleEmitterMode::Radius : ParticleEmitterMode::Gravity;
     r.number("duration", c.duration);
     r.number("particleLifespan", c.life);
     r.number("particleLifespanVariance", c.lifeVar);
@@ -176,12 +188,12 @@ std::optional<ParticleConfig> ParticleConfig::fromPlistText(const std::string& x
     r.number("blendFuncSource", src);
     r.number("blendFuncDestination", dst);
     BlendFunc blend = c.blend;
-    if (src >= 0 && !blendFactorFromGL(int(src), blend.src)) {
-        log("particle file %s: unknown blendFuncSource %d; using source alpha", nameForLog.c_str(), int(src));
+    if (src >= 0 && !blendFactorFromGL(toInt(src, -1), blend.src)) {
+        log("particle file %s: unknown blendFuncSource %g; using source alpha", nameForLog.c_str(), double(src));
     }
-    if (dst >= 0 && !blendFactorFromGL(int(dst), blend.dst)) {
-        log("particle file %s: unknown blendFuncDestination %d; using one minus source alpha", nameForLog.c_str(),
-            int(dst));
+    if (dst >= 0 && !blendFactorFromGL(toInt(dst, -1), blend.dst)) {
+        log("particle file %s: unknown blendFuncDestination %g; using one minus source alpha", nameForLog.c_str(),
+            double(dst));
     }
     c.blend = blend;
     c.textureFile = r.text("textureFileName");
