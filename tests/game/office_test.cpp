@@ -427,10 +427,11 @@ TEST_F(OfficeTest, SavedFramePictureHangsOnItsSide) {
     EXPECT_EQ(office->frameRectA.origin, holder.origin + Vec2(-50, -60));
 }
 
-// Also leaves pictures of both offices in the test's working directory for people to look at.
+// Also leaves pictures of both offices beside the generated assets for people to look at.
 TEST_F(OfficeTest, ModelIsDrawnOverTheRoom) {
     ASSERT_TRUE(h->hasGL());
-    std::filesystem::create_directories("screenshots");
+    const std::filesystem::path shots = std::filesystem::path(GLAMDRIFT_TEST_ASSETS_DIR).parent_path() / "screenshots";
+    std::filesystem::create_directories(shots);
     // A point on the model's body: the layer's origin is the body's centre in the standard look.
     const Vec2 torso(240 - 172, 160 - 194.5f + 190);
 
@@ -438,7 +439,7 @@ TEST_F(OfficeTest, ModelIsDrawnOverTheRoom) {
     enter();
     h->advance(1.0f);
     const Color4B empty = h->pixelAt(torso);
-    EXPECT_TRUE(h->saveScreenshot("screenshots/office_new_game.png"));
+    EXPECT_TRUE(h->saveScreenshot((shots / "office_new_game.png").string()));
 
     dm->currentModel = 3;
     dm->coins = 1250;
@@ -448,5 +449,5 @@ TEST_F(OfficeTest, ModelIsDrawnOverTheRoom) {
     enter();
     h->advance(1.0f);
     EXPECT_NE(h->pixelAt(torso), empty);
-    EXPECT_TRUE(h->saveScreenshot("screenshots/office_with_model.png"));
+    EXPECT_TRUE(h->saveScreenshot((shots / "office_with_model.png").string()));
 }
