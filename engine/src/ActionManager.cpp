@@ -15,6 +15,10 @@ struct Record {
 };
 } // namespace
 
+// Stopped before its end: the action no longer belongs to its node, so the same object may
+// be run again (a scene that keeps its zoom action and restarts it after stopping all).
+void ActionManager::forgetTarget(Action* action) { action->m_target = nullptr; }
+
 struct ActionManager::Entry {
     Node* target = nullptr;
     bool paused = false;
@@ -60,6 +64,7 @@ void ActionManager::removeAction(Action* action) {
         for (Record& r : e->actions) {
             if (!r.dead && r.action.get() == action) {
                 r.dead = true;
+                forgetTarget(action);
                 m_garbage = true;
                 collectGarbage();
                 return;
@@ -76,6 +81,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
     for (Record& r : e->actions) {
         if (!r.dead && r.action->getTag() == tag) {
             r.dead = true;
+            forgetTarget(r.action.get());
             m_garbage = true;
             break;
         }
@@ -90,7 +96,10 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     }
     e->dead = true;
     for (Record& r : e->actions) {
-        r.dead = true;
+        if (!r.dead) { // a finished one may already run again elsewhere
+            r.dead = true;
+            forgetTarget(r.action.get());
+        }
     }
     m_byTarget.erase(target);
     m_garbage = true;
@@ -101,7 +110,10 @@ void ActionManager::removeAllActions() {
     for (auto& e : m_entries) {
         e->dead = true;
         for (Record& r : e->actions) {
-            r.dead = true;
+            if (!r.dead) {
+                r.dead = true;
+                forgetTarget(r.action.get());
+            }
         }
     }
     m_byTarget.clear();

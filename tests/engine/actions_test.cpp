@@ -231,6 +231,30 @@ TEST_F(ActionsTest, StoppingActions) {
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
+TEST_F(ActionsTest, AKeptActionRunsAgainAfterBeingStoppedButNotTwiceAtOnce) {
+    auto node = addNode();
+    auto other = addNode();
+    RefPtr<FiniteTimeAction> zoom = ScaleTo::create(0.5f, 2);
+    node->runAction(zoom);
+    EXPECT_EQ(other->runAction(zoom), zoom.get());
+    EXPECT_EQ(other->numberOfRunningActions(), 0u) << "one node at a time";
+    frames(10);
+    node->stopAllActions();
+    node->setScale(1);
+    node->runAction(zoom); // starts afresh from the scale the node has now
+    frames(15);
+    EXPECT_NEAR(node->getScale(), 1.5f, 0.01);
+    zoom->setTag(3);
+    node->stopActionByTag(3);
+    other->runAction(zoom);
+    frames(30);
+    EXPECT_EQ(other->getScale(), 2);
+    EXPECT_NEAR(node->getScale(), 1.5f, 0.01);
+    node->runAction(zoom); // finished: free again
+    frames(30);
+    EXPECT_EQ(node->getScale(), 2);
+}
+
 TEST_F(ActionsTest, RemovedNodesStopAndNodesOffStagePause) {
     auto node = addNode();
     node->runAction(MoveBy::create(1, {60, 0}));

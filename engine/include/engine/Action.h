@@ -31,6 +31,9 @@ public:
     [[nodiscard]] int getTag() const { return m_tag; }
 
 protected:
+    // Lets go of the action when it is stopped early, so it can be run again later.
+    friend class ActionManager;
+
     Node* m_target = nullptr;         // not owned: the action manager drops actions of dead nodes
     Node* m_originalTarget = nullptr; // not owned
     int m_tag = kActionTagInvalid;

@@ -15,7 +15,8 @@ class Node;
 // frame is first stepped in the next frame, so an action started at virtual time T ends at
 // exactly T + duration. Stopping (also of the action being stepped) and removing a target
 // are safe from inside action callbacks. Targets are not retained; a node removes its
-// actions when it is cleaned up or destroyed.
+// actions when it is cleaned up or destroyed. An action stopped early is not stop()ped (it
+// does not jump to its end) but is let go of, so the same object can be run again.
 class ActionManager {
 public:
     ActionManager();
@@ -41,6 +42,7 @@ public:
 private:
     struct Entry;
     Entry* findEntry(Node* target) const;
+    static void forgetTarget(Action* action);
     void collectGarbage();
 
     std::vector<std::unique_ptr<Entry>> m_entries;
