@@ -69,6 +69,8 @@ struct Box {
 Box itemCanvas(const ItemRef& item);   // where the image sits (its centre is the slot position)
 Box itemFocus(const ItemRef& item);    // the part of model space a thumbnail shows
 void drawItem(cairo_t* cr, const ItemRef& item);
+// A thumbnail's view of shoes: one shoe from the side in a 100 x 80 frame, y up, ground at 0.
+void drawShoeThumb(cairo_t* cr, const ItemRef& item);
 
 // Makeup thumbnails and sticks. kind: 0 eyes, 1 eyebrows, 2 lips.
 Rgb makeupColor(int kind, int item);

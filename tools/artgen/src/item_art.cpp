@@ -618,13 +618,16 @@ void footPath(cairo_t* cr, int side, double grow, double top) {
     smoothPath(cr, pts);
 }
 
+// 0 pumps, 1 sneakers, 2 boots, 3 ankle boots, 4 sandals
+int shoeKind(const std::string& family, int shape) {
+    if (family == "hip") return shape % 3 == 2 ? 3 : 1;
+    if (family == "punk") return shape % 2 == 0 ? 2 : 3;
+    if (family == "jeans") return std::vector<int>{1, 4, 0, 3, 1, 0, 2}[static_cast<size_t>(shape % 7)];
+    return shape % 4 == 3 ? 4 : 0;
+}
+
 void drawShoes(cairo_t* cr, Style s, const std::string& family) {
-    int v = s.shape;
-    int kind;  // 0 pumps, 1 sneakers, 2 boots, 3 ankle boots, 4 sandals
-    if (family == "hip") kind = v % 3 == 2 ? 3 : 1;
-    else if (family == "punk") kind = v % 2 == 0 ? 2 : 3;
-    else if (family == "jeans") kind = std::vector<int>{1, 4, 0, 3, 1, 0, 2}[static_cast<size_t>(v % 7)];
-    else kind = v % 4 == 3 ? 4 : 0;
+    int kind = shoeKind(family, s.shape);
     for (int side : {1, -1}) {
         double top = kind == 2 ? 230 : (kind == 3 ? 110 : (kind == 1 ? 66 : 48));
         double grow = kind == 1 ? 5 : (kind >= 2 && kind <= 3 ? 3.5 : 1.5);
@@ -676,6 +679,111 @@ void drawShoes(cairo_t* cr, Style s, const std::string& family) {
                 cairo_fill(cr);
             }
         }
+    }
+}
+
+// One shoe seen from the side, toe to the right, in a frame of 100 x 80 with y up and the
+// ground at 0: a worn pair seen from the front reads as two blobs in a thumbnail.
+void drawShoeSide(cairo_t* cr, Style s, const std::string& family) {
+    const int kind = shoeKind(family, s.shape);
+    const bool heel = kind == 0 || kind == 4 || (kind == 2 && family != "punk");
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    const Rgb sole = kind == 1 ? Rgb{1, 1, 1} : darken(s.base, 0.5);
+    if (heel) {
+        // arched sole from the heel seat down to the ball of the foot, and the heel itself
+        cairo_new_path(cr);
+        cairo_move_to(cr, 8, 36);
+        cairo_curve_to(cr, 40, 34, 52, 6, 76, 4);
+        cairo_line_to(cr, 96, 4);
+        cairo_line_to(cr, 96, 0);
+        cairo_line_to(cr, 74, 0);
+        cairo_curve_to(cr, 50, 2, 38, 30, 8, 31);
+        cairo_close_path(cr);
+        setColor(cr, sole);
+        cairo_fill(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 9, 32);
+        cairo_line_to(cr, 17, 32);
+        cairo_line_to(cr, 15, 0);
+        cairo_line_to(cr, 12, 0);
+        cairo_close_path(cr);
+        setColor(cr, darken(s.base, 0.35));
+        cairo_fill(cr);
+    }
+    cairo_new_path(cr);
+    switch (kind) {
+    case 0:  // pump: low sides, open instep
+        cairo_move_to(cr, 6, 36);
+        cairo_curve_to(cr, 6, 48, 20, 50, 26, 44);
+        cairo_curve_to(cr, 40, 34, 58, 22, 70, 20);
+        cairo_curve_to(cr, 86, 18, 98, 12, 96, 5);
+        cairo_curve_to(cr, 80, 4, 52, 8, 40, 30);
+        cairo_curve_to(cr, 30, 34, 18, 36, 6, 36);
+        cairo_close_path(cr);
+        dress(cr, s, 50, 4);
+        gem(cr, 64, 22, 3.2, s.accent);
+        break;
+    case 4:  // sandal: straps over the arch and the toes
+        cairo_set_line_width(cr, 4);
+        setColor(cr, s.base);
+        cairo_move_to(cr, 8, 40);
+        cairo_curve_to(cr, 14, 52, 24, 50, 28, 38);
+        cairo_move_to(cr, 44, 24);
+        cairo_line_to(cr, 54, 34);
+        cairo_move_to(cr, 80, 7);
+        cairo_curve_to(cr, 84, 16, 92, 14, 95, 7);
+        cairo_stroke(cr);
+        break;
+    case 1:  // sneaker: a flat shoe with a thick white sole and laces
+        roundedRect(cr, 4, 0, 94, 10, 4);
+        setColor(cr, sole);
+        cairo_fill(cr);
+        cairo_new_path(cr);
+        cairo_move_to(cr, 6, 9);
+        cairo_curve_to(cr, 2, 30, 10, 44, 26, 44);
+        cairo_curve_to(cr, 40, 44, 50, 34, 66, 30);
+        cairo_curve_to(cr, 86, 26, 98, 20, 97, 9);
+        cairo_close_path(cr);
+        {
+            Style t = s;
+            t.pattern = 0;
+            dress(cr, t, 44, 9);
+        }
+        setColor(cr, s.accent);
+        cairo_set_line_width(cr, 2);
+        for (int k = 0; k < 4; ++k) {
+            cairo_move_to(cr, 36 + k * 7, 38 - k * 2);
+            cairo_line_to(cr, 42 + k * 7, 32 - k * 2);
+        }
+        cairo_stroke(cr);
+        break;
+    default: {  // boots: a shaft up the leg, buckles, a thick sole unless heeled
+        const double top = kind == 2 ? 78 : 50;
+        if (!heel) {
+            roundedRect(cr, 4, 0, 94, 9, 3);
+            setColor(cr, sole);
+            cairo_fill(cr);
+            cairo_new_path(cr);
+        }
+        const double base = heel ? 34 : 8;
+        cairo_move_to(cr, 8, top);
+        cairo_line_to(cr, 8, base);
+        if (heel)
+            cairo_curve_to(cr, 40, 32, 52, 6, 76, 4);
+        else
+            cairo_line_to(cr, 76, 8);
+        cairo_line_to(cr, 96, heel ? 4 : 8);
+        cairo_curve_to(cr, 98, 20, 80, 26, 42, 32);
+        cairo_line_to(cr, 40, top);
+        cairo_close_path(cr);
+        dress(cr, s, top, 4);
+        setColor(cr, family == "punk" ? hex(0xc8c8c8) : s.accent);
+        for (double y = top - 12; y > base + 6; y -= 16) {
+            cairo_rectangle(cr, 8, y, 32, 4);
+            cairo_fill(cr);
+        }
+        break;
+    }
     }
 }
 
@@ -1244,6 +1352,13 @@ Box itemFocus(const ItemRef& it) {
     if (p == "sunglasses") return {130, 713, 66, 28};
     if (p == "socks") return {146, 200, 40, 400};
     return {130, 390, 260, 780};
+}
+
+void drawShoeThumb(cairo_t* cr, const ItemRef& it) {
+    Style s = styleFor(it);
+    cairo_save(cr);
+    drawShoeSide(cr, s, it.family);
+    cairo_restore(cr);
 }
 
 void drawItem(cairo_t* cr, const ItemRef& it) {

@@ -20,6 +20,7 @@ struct Job {
     // Everything else: the file's bytes.
     std::function<std::vector<unsigned char>()> bytes;
     double cost = 0;  // rough work estimate, to start the slow ones first
+    std::string section;  // "models", "makeup", "items", "lettered", "screens", "particles", "sounds"
 };
 
 const std::vector<Job>& jobs();

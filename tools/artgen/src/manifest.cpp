@@ -25,6 +25,7 @@ struct L3 {
 class Registry {
 public:
     std::vector<Job> jobs;
+    std::string section;  // given to every job added from now on
 
     void image(const std::string& name, double wPt, double hPt, DrawFn fn) {
         Job j;
@@ -32,6 +33,7 @@ public:
                   static_cast<int>(std::lround(hPt * 2)), 0};
         j.draw = [fn, wPt, hPt](cairo_t* cr) { fn(cr, wPt, hPt); };
         j.cost = j.info.width * static_cast<double>(j.info.height);
+        j.section = section;
         jobs.push_back(std::move(j));
     }
     // English base name, "_kr" and "_jp" before ".png".
@@ -56,6 +58,7 @@ public:
         j.info = {name, kind, 0, 0, seconds};
         j.bytes = std::move(fn);
         j.cost = cost;
+        j.section = section;
         jobs.push_back(std::move(j));
     }
 };
@@ -120,6 +123,22 @@ Box inkBox(const ItemRef& it, bool onePiece) {
 void drawThumb(cairo_t* cr, const ItemRef& it, double w, double h) {
     thumbBackground(cr, w, h, familyTint(it.family));
     const double px = 5, py = 5, pw = w - 10, ph = h - 10 - 18;
+    if (it.part == "shoes") {
+        // one shoe from the side, standing on the bottom of the picture
+        cairo_save(cr);
+        roundedRect(cr, px, py, pw, ph, 5);
+        cairo_clip(cr);
+        if (it.family == "wedding") {
+            setVGradient(cr, py, py + ph, hex(0xe7c9dc), hex(0xc99ab8));
+            cairo_paint(cr);
+        }
+        const double k = std::min((pw - 8) / 100, (ph - 6) / 80);
+        cairo_translate(cr, px + pw / 2 - 50 * k, py + ph - 3 - (ph - 6 - 80 * k) / 2);
+        cairo_scale(cr, k, -k);
+        drawShoeThumb(cr, it);
+        cairo_restore(cr);
+        return;
+    }
     const bool hair = it.part == "hair", onePiece = showOneOfPair(it);
     // hair reads best on a head; everything else fills the picture with the item
     Box f = hair ? itemFocus(it) : inkBox(it, onePiece);
@@ -1104,13 +1123,14 @@ void addSounds(Registry& r) {
 
 std::vector<Job> build() {
     Registry r;
-    addModels(r);
-    addMakeup(r);
-    addItems(r);
-    addLettered(r);
-    addScreens(r);
-    addParticles(r);
-    addSounds(r);
+    const std::pair<const char*, void (*)(Registry&)> sections[] = {
+        {"models", addModels},     {"makeup", addMakeup},       {"items", addItems},   {"lettered", addLettered},
+        {"screens", addScreens},   {"particles", addParticles}, {"sounds", addSounds},
+    };
+    for (auto& [name, add] : sections) {
+        r.section = name;
+        add(r);
+    }
     return std::move(r.jobs);
 }
 
