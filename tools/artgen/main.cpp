@@ -1,8 +1,10 @@
 // artgen: draws every image, particle file, sound and tune the game loads.
 //   artgen --out ASSETS_ROOT [--threads N] [--quiet] [NAME...]   files go to ASSETS_ROOT/hd
-//   artgen --contact-sheets DIR                                   models.png and thumbnails.png
+//   artgen --contact-sheets DIR                                   sheets of models, items and interface
 //   artgen --list                                                 the manifest
 #include "../src/jobs.h"
+
+#include <sched.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,9 +13,20 @@
 #include <thread>
 #include <vector>
 
+namespace {
+
+// The cores this process may run on (a build limited to two cores gets two workers).
+unsigned usableCores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::thread::hardware_concurrency();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::string out, sheets;
-    unsigned threads = std::thread::hardware_concurrency();
+    unsigned threads = usableCores();
     bool quiet = false, list = false;
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
@@ -35,11 +48,7 @@ int main(int argc, char** argv) {
             std::printf("%s %d %d %.3f\n", a.name.c_str(), a.width, a.height, a.seconds);
         return 0;
     }
-    if (!sheets.empty()) {
-        std::string cmd;
-        std::error_code ec;
-        return artgen::writeContactSheets(sheets) ? 0 : 1;
-    }
+    if (!sheets.empty()) return artgen::writeContactSheets(sheets) ? 0 : 1;
     if (out.empty()) {
         std::fprintf(stderr, "artgen: --out is required\n");
         return 2;
