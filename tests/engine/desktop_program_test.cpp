@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
@@ -198,13 +199,16 @@ TEST(DesktopProgram, WindowUnderXvfbTakesAClickAndShowsAFrame) {
     ASSERT_TRUE(fs::exists(program)) << program;
     TempDir dir;
 
-    // A display number nobody holds.
-    int display = 90 + getpid() % 400;
-    while (fs::exists("/tmp/.X" + std::to_string(display) + "-lock")) {
-        ++display;
-    }
-    std::string name = ":" + std::to_string(display);
-    pid_t server = spawn({xvfb, name, "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {}, dir.path + "xvfb.txt");
+    // Xvfb picks a free display itself and writes its number to the pipe once it accepts
+    // clients: a number chosen here could be taken by another run at the same moment, and
+    // our clicks would then land in someone else's window.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    fcntl(ready[0], F_SETFD, FD_CLOEXEC);
+    pid_t server = spawn({xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x800x24", "-nolisten",
+                          "tcp"},
+                         {}, dir.path + "xvfb.txt");
+    close(ready[1]);
     ASSERT_GT(server, 0);
     struct Stop {
         pid_t pid;
@@ -213,13 +217,21 @@ TEST(DesktopProgram, WindowUnderXvfbTakesAClickAndShowsAFrame) {
             waitFor(pid, std::chrono::seconds(10));
         }
     } stopServer{server};
-    std::vector<std::string> env{"DISPLAY=" + name, "SDL_AUDIODRIVER=dummy"};
-    bool up = false;
-    for (int i = 0; i < 100 && !up; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        up = fs::exists("/tmp/.X11-unix/X" + std::to_string(display)) &&
-             run({xdotool, "getmouselocation"}, env, "/dev/null", 10) == 0;
+    std::string number;
+    pollfd wait{ready[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos && poll(&wait, 1, 20000) > 0) {
+        char chunk[16];
+        ssize_t got = read(ready[0], chunk, sizeof chunk);
+        if (got <= 0) {
+            break;
+        }
+        number.append(chunk, size_t(got));
     }
+    close(ready[0]);
+    ASSERT_NE(number.find('\n'), std::string::npos) << readFile(dir.path + "xvfb.txt");
+    std::string name = ":" + number.substr(0, number.find('\n'));
+    std::vector<std::string> env{"DISPLAY=" + name, "SDL_AUDIODRIVER=dummy"};
+    bool up = run({xdotool, "getmouselocation"}, env, "/dev/null", 10) == 0;
     ASSERT_TRUE(up) << readFile(dir.path + "xvfb.txt");
 
     std::string log = dir.path + "log.txt";
@@ -231,7 +243,8 @@ TEST(DesktopProgram, WindowUnderXvfbTakesAClickAndShowsAFrame) {
     int searched = -1;
     for (int i = 0; i < 100 && searched != 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        searched = run({xdotool, "search", "--name", "Glamdrift"}, env, found, 10);
+        // Only a mapped window takes the click: SDL names its window before it maps it.
+        searched = run({xdotool, "search", "--onlyvisible", "--name", "Glamdrift"}, env, found, 10);
     }
     ASSERT_EQ(searched, 0) << readFile(log);
     std::string window = readFile(found);
