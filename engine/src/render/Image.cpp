@@ -88,6 +88,9 @@ bool Image::saveToFile(const std::string& path) const {
     img.width = static_cast<png_uint_32>(m_width);
     img.height = static_cast<png_uint_32>(m_height);
     img.format = PNG_FORMAT_RGBA;
+    // Screenshots are written by the dozen in headless runs and tests; speed matters more
+    // than the last few per cent of file size.
+    img.flags = PNG_IMAGE_FLAG_FAST;
     if (!png_image_write_to_file(&img, path.c_str(), 0, source, 0, nullptr)) {
         log("cannot write %s: %s", path.c_str(), img.message);
         return false;
