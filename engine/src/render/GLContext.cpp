@@ -1,6 +1,7 @@
 #include "engine/GLContext.h"
 
 #include <algorithm>
+#include <sched.h>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -34,7 +35,14 @@ void setDefaultRendererThreads() {
     if (std::getenv("LP_NUM_THREADS")) {
         return;
     }
+    // The cores this process may run on (taskset, container limits), not all the machine
+    // has: more rasterizer threads than cores only fight over them.
     unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0 && CPU_COUNT(&allowed) > 0) {
+        cores = std::min(cores, unsigned(CPU_COUNT(&allowed)));
+    }
     std::string value = std::to_string(std::min(cores, 4u));
     setenv("LP_NUM_THREADS", value.c_str(), 0);
 }
