@@ -1035,18 +1035,45 @@ void drawEarrings(cairo_t* cr, Style s, const std::string& family) {
     }
 }
 
+// Punk leather: the band takes a dark shade of the item's colour; studs, spikes or rings
+// tell the items of a run apart.
+Rgb leather(const Style& s) { return s.shape % 4 == 0 ? hex(0x1a1a1a) : darken(s.base, 0.45); }
+
+void punkStuds(cairo_t* cr, const Style& s, double x0, double x1, double y, double r) {
+    const int kind = s.shape % 3, n = 3 + s.shape % 2;
+    const Rgb steel{0.85, 0.85, 0.9};
+    for (int k = 0; k < n; ++k) {
+        const double x = x0 + (k + 0.5) * (x1 - x0) / n;
+        if (kind == 0) {
+            setColor(cr, steel);
+            starPath(cr, x, y, r, r * 0.45, 4);
+            cairo_fill(cr);
+        } else if (kind == 1) {  // cone spikes
+            setColor(cr, steel);
+            cairo_move_to(cr, x - r * 0.8, y - r * 0.6);
+            cairo_line_to(cr, x + r * 0.8, y - r * 0.6);
+            cairo_line_to(cr, x, y + r * 1.1);
+            cairo_close_path(cr);
+            cairo_fill(cr);
+        } else {  // rings
+            setColor(cr, s.accent);
+            cairo_set_line_width(cr, r * 0.45);
+            cairo_arc(cr, x, y, r * 0.7, 0, 2 * M_PI);
+            cairo_stroke(cr);
+        }
+    }
+}
+
 void drawNecklace(cairo_t* cr, Style s, const std::string& family, double dropY) {
     int v = s.shape;
     Rgb m = family == "punk" ? hex(0xc8c8cc) : metal(s);
     if (family == "punk" && v % 3 == 0) {  // studded choker
-        setColor(cr, hex(0x111111));
+        setColor(cr, leather(s));
         cairo_rectangle(cr, 119, 654, 22, 7);
         cairo_fill(cr);
-        for (int k = 0; k < 4; ++k) {
-            setColor(cr, m);
-            starPath(cr, 122 + k * 5.3, 657.5, 2.2, 1, 4);
-            cairo_fill(cr);
-        }
+        Style t = s;
+        t.shape = v / 3;  // chokers of one run differ from each other too
+        punkStuds(cr, t, 119, 141, 657.5, 2.2);
         return;
     }
     double topY = 650;
@@ -1087,7 +1114,8 @@ void drawNecklace(cairo_t* cr, Style s, const std::string& family, double dropY)
 }
 
 void drawBracelets(cairo_t* cr, Style s, const std::string& family, bool both) {
-    Rgb m = family == "punk" ? hex(0x1a1a1a) : metal(s);
+    const bool punk = family == "punk";
+    Rgb m = punk ? leather(s) : metal(s);
     for (int side : both ? std::vector<int>{-1, 1} : std::vector<int>{-1}) {
         auto X = [&](double x) { return 130 + side * (x - 130); };
         double y = 410;
@@ -1096,15 +1124,10 @@ void drawBracelets(cairo_t* cr, Style s, const std::string& family, bool both) {
         roundedRect(cr, x0, y - 3, w, 7 + (s.shape % 2) * 3, 2);
         setColor(cr, m);
         cairo_fill(cr);
-        if (family == "punk") {
-            for (int k = 0; k < 3; ++k) {
-                setColor(cr, {0.85, 0.85, 0.9});
-                starPath(cr, x0 + 2 + k * (w - 4) / 2, y + 1, 2, 0.9, 4);
-                cairo_fill(cr);
-            }
-        } else {
+        if (punk)
+            punkStuds(cr, s, x0 + 0.5, x0 + w - 0.5, y + 0.5 + (s.shape % 2) * 1.5, 2);
+        else
             gem(cr, x0 + w / 2, y + 1, 2.2, s.accent);
-        }
     }
 }
 
