@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -65,9 +66,17 @@ struct TempDir {
 // Starts `argv` with extra environment entries; returns the pid or -1.
 pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
             const std::string& outputFile = "/dev/null") {
+    // An extra entry replaces the inherited one of the same name (getenv takes the first).
+    auto named = [](const std::string& entry, const std::string& other) {
+        size_t eq = other.find('=');
+        return entry.compare(0, eq + 1, other, 0, eq + 1) == 0;
+    };
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
-        env.emplace_back(*e);
+        std::string entry = *e;
+        if (std::none_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& x) { return named(entry, x); })) {
+            env.push_back(entry);
+        }
     }
     env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<char*> cargv, cenv;
@@ -170,6 +179,20 @@ TEST(DesktopProgram, BareHeadlessRunLeavesScreenshotsInTheDataDirectoryAndSaysWh
     // The demo keeps moving, so pictures two seconds apart differ.
     EXPECT_NE(frames[0].getData(), frames[1].getData());
     EXPECT_FALSE(fs::exists(shots + "at-8s.png"));
+}
+
+// A DISPLAY nobody answers on must not give a window nobody sees and nobody can close.
+TEST(DesktopProgram, DisplayThatDoesNotAnswerRunsHeadless) {
+    std::string program = programPath();
+    ASSERT_TRUE(fs::exists(program)) << program;
+    TempDir dir;
+    std::string log = dir.path + "log.txt";
+    ASSERT_EQ(run({program, "--demo", "--seconds", "0.5", "--data", dir.path + "data"},
+                  {"DISPLAY=:64999", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, log, 60),
+              0)
+        << readFile(log);
+    Image last;
+    EXPECT_TRUE(last.initWithFile(dir.path + "data/screenshots/final.png")) << readFile(log);
 }
 
 TEST(DesktopProgram, BadScriptOrOptionStopsBeforeRunning) {

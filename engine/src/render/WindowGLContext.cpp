@@ -15,6 +15,16 @@ std::unique_ptr<WindowGLContext> WindowGLContext::create(const std::string& titl
         log("SDL video: %s", SDL_GetError());
         return nullptr;
     }
+    // When no display answers (a stale DISPLAY, say) SDL falls back to drivers whose windows
+    // nobody sees and nobody can close; that is no window at all, unless asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0) &&
+        !(wanted && SDL_strcasecmp(wanted, driver) == 0)) {
+        log("no display answers (SDL chose its %s video driver)", driver);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
