@@ -6,6 +6,7 @@
 #include "engine/RenderBackend.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/StatsDisplay.h"
 #include "engine/Touch.h"
 #include "engine/TouchDispatcher.h"
 
@@ -239,6 +240,19 @@ Vec2 Director::convertToUI(const Vec2& glPoint) const {
     return {glPoint.x * getScaleX() + vp.origin.x, frameHeight - (glPoint.y * getScaleY() + vp.origin.y)};
 }
 
+void Director::setDisplayStats(bool show) {
+    if (show == m_displayStats) {
+        return;
+    }
+    m_displayStats = show;
+    m_lastFrameWork = 0;
+    // Switched on in the middle of a frame, that frame's work counts from here.
+    m_frameStart = std::chrono::steady_clock::now();
+    // Built when the first frame with the switch on is drawn, under that frame's content
+    // scale; let go when switched off.
+    m_stats = nullptr;
+}
+
 // View
 
 void Director::setOpenGLView(RenderBackend* backend, const Size& framePixels) {
@@ -354,6 +368,9 @@ void Director::mainLoop(float dt) {
         return;
     }
     m_inFrame = true;
+    if (m_displayStats) {
+        m_frameStart = std::chrono::steady_clock::now();
+    }
     m_deltaTime = dt;
     m_totalTime += dt;
     ++m_totalFrames;
@@ -386,12 +403,34 @@ void Director::drawScene() {
     if (m_runningScene) {
         m_runningScene->visit(m_renderQueue, AffineTransform::identity());
     }
+    if (m_displayStats) {
+        drawStats();
+    }
     if (m_backend) {
         const Size win = getWinSize();
         m_backend->clearTarget(m_clearColor);
         m_backend->drawQueue(m_renderQueue, {0, 0, win.width, win.height}, getViewportRect());
+    }
+    // Up to the hand-over to the screen, which may wait for the display's refresh.
+    if (m_displayStats) {
+        m_lastFrameWork = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_frameStart).count();
+    }
+    if (m_backend) {
         m_backend->present();
     }
+}
+
+void Director::drawStats() {
+    if (!m_stats) {
+        m_stats = StatsDisplay::create();
+        if (!m_stats) {
+            return;
+        }
+    }
+    // The scene's own draw calls, and the work of the frame before (this one is not over).
+    m_stats->recordFrame(m_deltaTime, m_lastFrameWork, m_renderQueue.drawCallCount());
+    m_stats->setPosition(getVisibleOrigin());
+    m_stats->visit(m_renderQueue, AffineTransform::identity());
 }
 
 void Director::reset() {
@@ -415,6 +454,8 @@ void Director::reset() {
     m_contentScaleFactor = 1;
     m_animationInterval = 1.0 / 60;
     m_displayStats = false;
+    m_stats = nullptr;
+    m_lastFrameWork = 0;
     m_clearColor = {0, 0, 0, 1};
     m_paused = false;
     m_ended = false;

@@ -5,6 +5,7 @@
 #include "engine/Ref.h"
 #include "engine/RenderQueue.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -16,6 +17,7 @@ class KeypadDispatcher;
 class RenderBackend;
 class Scene;
 class Scheduler;
+class StatsDisplay;
 class Touch;
 class TouchDispatcher;
 
@@ -94,9 +96,13 @@ public:
     // Seconds between frames the platform aims for.
     void setAnimationInterval(double seconds) { m_animationInterval = seconds; }
     [[nodiscard]] double getAnimationInterval() const { return m_animationInterval; }
-    // Whether the frame-rate readout is wanted; whoever draws it reads this.
-    void setDisplayStats(bool show) { m_displayStats = show; }
+    // The frame-rate readout in the bottom-left corner of the visible area, drawn over the
+    // running scene (see StatsDisplay). Off by default; switching it on starts a fresh
+    // measurement.
+    void setDisplayStats(bool show);
     [[nodiscard]] bool isDisplayStats() const { return m_displayStats; }
+    // The readout while it is switched on, else null.
+    [[nodiscard]] StatsDisplay* getStatsDisplay() const { return m_stats.get(); }
     void setClearColor(const Color4F& color) { m_clearColor = color; }
     [[nodiscard]] const Color4F& getClearColor() const { return m_clearColor; }
 
@@ -152,6 +158,7 @@ private:
     void applyPendingScene();
     void setNextScene();
     void drawScene();
+    void drawStats();
     void purgeScenes();
 
     std::unique_ptr<Scheduler> m_scheduler;
@@ -181,6 +188,9 @@ private:
     float m_contentScaleFactor = 1;
     double m_animationInterval = 1.0 / 60;
     bool m_displayStats = false;
+    RefPtr<StatsDisplay> m_stats;
+    std::chrono::steady_clock::time_point m_frameStart;
+    double m_lastFrameWork = 0; // seconds from the start of the last frame to its presentation
     Color4F m_clearColor{0, 0, 0, 1};
 
     bool m_paused = false;
