@@ -37,7 +37,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 const char* usageText() {
     return "usage: glamdrift [--headless] [--seconds N] [--script FILE] [--shots DIR] [--size WxH]\n"
-           "                 [--data DIR] [--assets DIR] [--lang CODE] [--demo]\n"
+           "                 [--data DIR] [--assets DIR] [--lang CODE] [--demo] [--fps]\n"
            "  --headless      no window (also when there is no display or no window can open)\n"
            "  --seconds N     stop after N seconds (headless: the script's length, else 8 with a\n"
            "                  screenshot every 2)\n"
@@ -47,7 +47,8 @@ const char* usageText() {
            "  --data DIR      writable directory for saves and pictures\n"
            "  --assets DIR    generated assets root (holds the \"hd\" folder)\n"
            "  --lang CODE     device language, e.g. en, ko, ja (default from $LANG)\n"
-           "  --demo          run the engine demo instead of the game\n";
+           "  --demo          run the engine demo instead of the game\n"
+           "  --fps           show the frame-rate readout in the bottom-left corner\n";
 }
 
 std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& out) {
@@ -65,6 +66,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& o
             out.headless = true;
         } else if (arg == "--demo") {
             out.demo = true;
+        } else if (arg == "--fps") {
+            out.fps = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--seconds") {

@@ -9,6 +9,7 @@ struct DesktopOptions {
     bool headless = false;
     bool demo = false;
     bool help = false;
+    bool fps = false;
     std::optional<float> seconds;
     std::string script;
     std::string shots;

@@ -319,6 +319,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "glamdrift: the application did not start\n");
         return 1;
     }
+    // After the launch step, which may have switched the readout off.
+    if (opt.fps) {
+        director->setDisplayStats(true);
+    }
     run.driver.setAfterFrame([&run] { run.afterFrame(); });
 
     run.play(script);

@@ -16,7 +16,7 @@ constexpr Color4B kBacking{0, 0, 0, 160}; // premultiplied: black at 160/255
 
 std::string format(double fps, double spf, size_t drawCalls) {
     char buf[96];
-    std::snprintf(buf, sizeof buf, "fps %.1f\nspf %.3f\ndraws %zu", fps, spf, drawCalls);
+    std::snprintf(buf, sizeof buf, "fps %.1f\nspf %.4f\ndraws %zu", fps, spf, drawCalls);
     return buf;
 }
 
