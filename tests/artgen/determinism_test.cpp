@@ -1,6 +1,7 @@
 // The generator gives the same bytes on every run, whatever the number of workers: no
 // clock, no unseeded randomness, nothing that depends on which thread drew what.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -26,9 +27,10 @@ class Determinism : public ::testing::Test {
 protected:
     std::filesystem::path root;
     void SetUp() override {
+        // ctest runs each test in its own process, possibly at the same time
         root = std::filesystem::temp_directory_path() /
-               ("artgen-determinism-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                std::to_string(reinterpret_cast<uintptr_t>(this)));
+               ("artgen-determinism-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
     }
     void TearDown() override { std::filesystem::remove_all(root); }
