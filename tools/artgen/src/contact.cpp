@@ -289,6 +289,38 @@ bool closeupSheet(const std::string& path, const std::vector<int>& models) {
     return save(sheet, path);
 }
 
+// Every face with each of the six makeup colours (eyes, brows and lips of the same index)
+// and the standard hair: how the makeup room's picks look on each skin.
+bool faceSheet(const std::string& path) {
+    const double s = 0.9, cw = 100 * s, ch = 120 * s;
+    const int cols = 12;
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(cols * cw),
+                                                        static_cast<int>((kModels * 6 / cols) * ch));
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.98, 0.94, 0.96);
+    cairo_paint(cr);
+    for (int m = 0; m < kModels; ++m)
+        for (int i = 0; i < 6; ++i) {
+            const int cell = m * 6 + i;
+            const double x = (cell % cols) * cw, y = (cell / cols) * ch;
+            const std::string g = "guest" + std::to_string(m), k = std::to_string(i);
+            cairo_save(cr);
+            cairo_rectangle(cr, x + 1, y + 1, cw - 2, ch - 2);
+            cairo_clip(cr);
+            cairo_set_source_rgb(cr, i % 2 ? 0.95 : 0.92, 0.88, 0.93);
+            cairo_paint(cr);
+            // the face's middle (130, 705) at the cell's centre
+            compose(cr,
+                    {{g + "_body.png", 0, 0, 0, 1}, {g + "_eyes" + k + ".png", 0, 0, 2, 2},
+                     {g + "_eyebrows" + k + ".png", 0, 0, 2, 3}, {g + "_lips" + k + ".png", 0, 0, 2, 4},
+                     {g + "_hair.png", 0, 0, 3, 5}},
+                    x + cw / 2 - 130 * s, y + ch / 2 + 705 * s, s);
+            cairo_restore(cr);
+        }
+    cairo_destroy(cr);
+    return save(sheet, path);
+}
+
 // The run an item image belongs to: its name without the index ("jeans_upclo").
 std::string runOf(const std::string& thumb) {
     std::string base = thumb.substr(0, thumb.size() - (endsWith(thumb, "_sub.png") ? 8 : 6));
@@ -444,6 +476,7 @@ bool writeContactSheets(const std::string& dir) {
     std::filesystem::create_directories(dir, ec);
     bool ok = modelSheet(dir + "/models.png");
     ok = closeupSheet(dir + "/models_closeup.png", {3, 16}) && ok;
+    ok = faceSheet(dir + "/faces.png") && ok;
     ok = itemSheet(dir + "/items_couture.png", {"masquerade_", "ball_"}, false) && ok;
     ok = itemSheet(dir + "/items_jeans.png", {"jeans_"}, false) && ok;
     ok = itemSheet(dir + "/items_hiphop.png", {"hip_"}, false) && ok;
