@@ -21,7 +21,10 @@ public:
 
     [[nodiscard]] Size framePixels() const override;
     [[nodiscard]] unsigned frameFramebuffer() const override;
-    void swapBuffers() override {}
+    // Nothing is shown, but the frame must still be handed to the rasterizer: without a
+    // flush llvmpipe keeps binning frame after frame into one scene until something reads
+    // pixels, and memory grows with the length of the run.
+    void swapBuffers() override;
 
 private:
     HeadlessGLContext() = default;

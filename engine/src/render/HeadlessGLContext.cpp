@@ -111,6 +111,8 @@ void HeadlessGLContext::resize(int widthPixels, int heightPixels) {
     }
 }
 
+void HeadlessGLContext::swapBuffers() { glFlush(); }
+
 Size HeadlessGLContext::framePixels() const {
     return m_frame ? Size(float(m_frame->getPixelsWide()), float(m_frame->getPixelsHigh())) : Size{};
 }
