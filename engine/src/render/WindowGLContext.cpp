@@ -11,6 +11,10 @@ std::unique_ptr<WindowGLContext> WindowGLContext::create(const std::string& titl
     setDefaultRendererThreads();
     // Under X11 SDL would ask GLX for an ES context, which Mesa refuses; EGL works.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    // A click is a touch, also the one that gives the window focus. SDL would drop a click
+    // handled within 10 ms of the focus event, which is every early click when the first
+    // events wait for a slow start-up.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log("SDL video: %s", SDL_GetError());
         return nullptr;
