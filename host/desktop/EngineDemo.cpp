@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 using namespace engine;
 
@@ -66,14 +68,9 @@ Image cardImage(int w, int h, Color3B a, Color3B b) {
     return img;
 }
 
-// A generated picture when the art has it, else one drawn here under a key of our own.
-Texture* pictureOr(const std::string& asset, const std::string& key, const std::function<Image()>& draw) {
+// A picture drawn here, kept in the texture cache under a key of our own.
+Texture* drawnPicture(const std::string& key, const std::function<Image()>& draw) {
     TextureCache* cache = TextureCache::getInstance();
-    if (!FileUtils::getInstance()->fullPathForFilename(asset).empty()) {
-        if (Texture* t = cache->addImage(asset)) {
-            return t;
-        }
-    }
     if (Texture* t = cache->textureForKey(key)) {
         return t;
     }
@@ -133,16 +130,12 @@ bool EngineDemoLayer::init() {
         addChild(floor.get(), -9);
     }
 
-    Texture* card = pictureOr("pop_sub_coin.png", "demo:card", [] {
-        return cardImage(120, 160, {250, 120, 170}, {255, 200, 220});
-    });
-    // The cursor is always the demo's own blue disc: generated art under any name may be
-    // any shape and colour, and scripts and tests find the cursor by its colour.
-    Texture* disc = TextureCache::getInstance()->textureForKey("demo:disc");
-    if (!disc) {
-        disc = TextureCache::getInstance()->addImage(discImage(96, {90, 170, 255}), "demo:disc");
-    }
-    Texture* gem = pictureOr("button_dia.png", "demo:gem", [] { return discImage(72, {255, 210, 60}); });
+    // The moving pictures are the demo's own: generated art under any name may be any shape
+    // and colour, and scripts and tests find the cursor by its colour. The background above
+    // is the one picture read from a PNG file.
+    Texture* card = drawnPicture("demo:card", [] { return cardImage(120, 160, {250, 120, 170}, {255, 200, 220}); });
+    Texture* disc = drawnPicture("demo:disc", [] { return discImage(96, {90, 170, 255}); });
+    Texture* gem = drawnPicture("demo:gem", [] { return discImage(72, {255, 210, 60}); });
 
     // Spinner: turns for ever and breathes in and out.
     RefPtr<Sprite> spinner = Sprite::createWithTexture(card);

@@ -7,9 +7,9 @@
 
 #include <map>
 
-// A small runnable example of the engine: sprites (from the generated art when it is
-// there, else pictures drawn here), actions, and touches that move, pinch and turn a
-// sprite. Lets both the window and the headless mode be seen working before the game.
+// A small runnable example of the engine: sprites (pictures drawn here over a background
+// from the generated art when it is there), actions, and touches that move, pinch and turn
+// a sprite. Lets both the window and the headless mode be seen working before the game.
 class EngineDemoApplication : public engine::Application {
 public:
     bool applicationDidFinishLaunching() override;
