@@ -272,7 +272,8 @@ int main(int argc, char** argv) {
             benchmark::RegisterBenchmark(("BM_EngineSprites" + args).c_str(), BM_EngineSprites, n, interleaved != 0)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
-            benchmark::RegisterBenchmark(("BM_SdlRendererSprites" + args).c_str(), BM_SdlRendererSprites, n, interleaved != 0)
+            benchmark::RegisterBenchmark(("BM_SdlRendererSprites" + args).c_str(), BM_SdlRendererSprites, n,
+                                         interleaved != 0)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime();
         }

@@ -18,7 +18,9 @@ using namespace engine;
 
 namespace {
 
-std::string assetPath(const std::string& name) { return std::string(GLAMDRIFT_BENCH_ASSETS_DIR) + "/hd/" + name; }
+std::string assetPath(const std::string& name) {
+    return std::string(GLAMDRIFT_BENCH_ASSETS_DIR) + "/hd/" + name;
+}
 
 void BM_PngDecode(benchmark::State& state, const char* name) {
     std::string path = assetPath(name);
@@ -86,7 +88,13 @@ void BM_TextureCacheLoad(benchmark::State& state, const char* name) {
 BENCHMARK_CAPTURE(BM_PngDecode, background, "title_1_bg.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PngDecode, dress, "ball_dress_10.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PngDecode, button, "button_level.png")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TextureUpload)->ArgName("side")->Arg(256)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TextureUpload)
+    ->ArgName("side")
+    ->Arg(256)
+    ->Arg(1024)
+    ->Arg(2048)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(BM_TextureCacheLoad, background, "title_1_bg.png")->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_TextureCacheLoad, button, "button_level.png")->Unit(benchmark::kMillisecond)->UseRealTime();
 
