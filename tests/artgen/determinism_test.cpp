@@ -17,10 +17,10 @@ using namespace artgen_test;
 // One of each way of drawing: a body, a face part, garments and their thumbnails, lettering
 // in three scripts, the digit atlas, a particle file, an Ogg effect, an MP3 effect and a tune.
 const std::vector<std::string> kSample = {
-    "guest7_body.png",       "guest7_eyes3.png",        "punk_upclo_4.png",    "punk_upclo_4_sub.png",
-    "ball_dress_6.png",      "wedding_veil_3_f.png",    "hip_bag_5.png",       "button_attend_up_kr.png",
-    "button_attend_up.png",  "button_attend_up_jp.png", "number20x22.png",     "pop_model_sub_7_c.png",
-    "title_star.plist",      "coincharge.ogg",          "applause.mp3",        "dressroom.mp3",
+    "guest7_body.png",      "guest7_eyes3.png",        "punk_upclo_4.png", "punk_upclo_4_sub.png",
+    "ball_dress_6.png",     "wedding_veil_3_f.png",    "hip_bag_5.png",    "button_attend_up_kr.png",
+    "button_attend_up.png", "button_attend_up_jp.png", "number20x22.png",  "pop_model_sub_7_c.png",
+    "title_star.plist",     "coincharge.ogg",          "applause.mp3",     "dressroom.mp3",
 };
 
 class Determinism : public ::testing::Test {
@@ -28,9 +28,9 @@ protected:
     std::filesystem::path root;
     void SetUp() override {
         // ctest runs each test in its own process, possibly at the same time
-        root = std::filesystem::temp_directory_path() /
-               ("artgen-determinism-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root =
+            std::filesystem::temp_directory_path() / ("artgen-determinism-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root);
     }
     void TearDown() override { std::filesystem::remove_all(root); }
@@ -54,8 +54,9 @@ TEST_F(Determinism, UnknownNamesAreNotWrittenAndNothingHalfWrittenIsLeft) {
     const std::string dir = (root / "partial").string();
     ASSERT_EQ(artgen::generate(dir, {"no_such_asset.png", "null.png"}, 2, true), 0);
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        files.push_back(e.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"null.png"});
 }
 
-}  // namespace
+} // namespace

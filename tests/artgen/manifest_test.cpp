@@ -73,4 +73,4 @@ TEST(Manifest, SizesTheLayoutDependsOn) {
     EXPECT_LE(null->height, 2);
 }
 
-}  // namespace
+} // namespace

@@ -20,11 +20,12 @@ using namespace artgen_test;
 // scale 2.
 struct Placed {
     Rgba img;
-    double left = 0, top = 0;  // model-space corner of the image
+    double left = 0, top = 0; // model-space corner of the image
     bool ok = false;
     [[nodiscard]] bool inkAt(double x, double y) const {
         const int px = int(std::floor((x - left) * 2)), py = int(std::floor((top - y) * 2));
-        if (px < 0 || py < 0 || px >= img.width || py >= img.height) return false;
+        if (px < 0 || py < 0 || px >= img.width || py >= img.height)
+            return false;
         return img.alpha(px, py) > 128;
     }
 };
@@ -49,17 +50,18 @@ const Placed& body() {
 }
 
 // One point of model space every half point.
-template <class F>
-void forEachPoint(double x0, double x1, double y0, double y1, F f) {
+template <class F> void forEachPoint(double x0, double x1, double y0, double y1, F f) {
     for (double y = y0; y < y1; y += 0.5)
-        for (double x = x0; x < x1; x += 0.5) f(x + 0.25, y + 0.25);
+        for (double x = x0; x < x1; x += 0.5)
+            f(x + 0.25, y + 0.25);
 }
 
 // Share of the body's own pixels in the band y0..y1 (and x0..x1) that the item covers.
 double coverage(const Placed& item, double y0, double y1, double x0 = 0, double x1 = 260) {
     int bodyPx = 0, covered = 0;
     forEachPoint(x0, x1, y0, y1, [&](double x, double y) {
-        if (!body().inkAt(x, y)) return;
+        if (!body().inkAt(x, y))
+            return;
         ++bodyPx;
         covered += item.inkAt(x, y);
     });
@@ -69,7 +71,7 @@ double coverage(const Placed& item, double y0, double y1, double x0 = 0, double 
 struct Ink {
     double cx = 0, cy = 0;
     int count = 0;
-    double onBody = 0;  // share of the ink that lies on the body
+    double onBody = 0; // share of the ink that lies on the body
 };
 
 Ink ink(const Placed& item) {
@@ -77,7 +79,8 @@ Ink ink(const Placed& item) {
     int on = 0;
     for (int py = 0; py < item.img.height; ++py)
         for (int px = 0; px < item.img.width; ++px) {
-            if (item.img.alpha(px, py) <= 128) continue;
+            if (item.img.alpha(px, py) <= 128)
+                continue;
             const double x = item.left + (px + 0.5) / 2, y = item.top - (py + 0.5) / 2;
             k.cx += x;
             k.cy += y;
@@ -103,27 +106,27 @@ struct Fit {
 };
 
 struct SlotCase {
-    std::string pattern;  // one "%d"
+    std::string pattern; // one "%d"
     int count;
-    double cx, cy;        // the slot position (centre) of the model layer
+    double cx, cy; // the slot position (centre) of the model layer
     Fit fit;
 };
 
 // Body landmarks: head from y 640 to 780 with the eyes at 717, shoulders near 600, waist
 // near 470, hips near 400, knees near 220, feet from 0 to 30; the torso spans x 97..163 and
 // the arms hang beside it with the hands at about y 370..400.
-const Fit kTorso{150, 590, 97, 163, 0.9, 0.35, 126, 145, 220, 390};  // gowns reach the feet
+const Fit kTorso{150, 590, 97, 163, 0.9, 0.35, 126, 145, 220, 390}; // gowns reach the feet
 const Fit kTop{520, 590, 97, 163, 0.97, 0.65, 126, 144, 495, 595};
-const Fit kOuter{470, 640, 97, 163, 0.4, 0.6, 126, 134, 510, 580};  // open fronts show the top
+const Fit kOuter{470, 640, 97, 163, 0.4, 0.6, 126, 134, 510, 580}; // open fronts show the top
 const Fit kBottom{375, 470, 97, 163, 0.95, 0.55, 126, 134, 265, 435};
 const Fit kShoes{0, 0, 0, 260, 0, 0.5, 126, 134, 15, 125};
-const Fit kSocks{10, 100, 0, 260, 0.3, 0.95, 126, 134, 45, 265};  // fishnets let skin through
+const Fit kSocks{10, 100, 0, 260, 0.3, 0.95, 126, 134, 45, 265}; // fishnets let skin through
 const Fit kHair{735, 770, 97, 163, 0.97, 0, 126, 160, 635, 755};
 const Fit kHat{745, 770, 97, 163, 0.85, 0, 124, 140, 745, 785};
 const Fit kCrown{0, 0, 0, 260, 0, 0.4, 126, 134, 742, 762};
 const Fit kMask{720, 725, 97, 163, 0.9, 0.85, 124, 136, 713, 721};
 const Fit kGlasses{710, 720, 97, 163, 0.5, 0.95, 126, 134, 707, 720};
-const Fit kEarrings{0, 0, 0, 260, 0, 0, 127.5, 132.5, 680, 703};  // a pair, one on each ear
+const Fit kEarrings{0, 0, 0, 260, 0, 0, 127.5, 132.5, 680, 703}; // a pair, one on each ear
 const Fit kNecklace{0, 0, 0, 260, 0, 0.8, 126, 154, 578, 662};
 const Fit kBracelets{0, 0, 0, 260, 0, 0.9, 60, 135, 405, 417};
 const Fit kBag{0, 0, 0, 260, 0, 0, 55, 67, 318, 380};
@@ -189,7 +192,8 @@ std::vector<SlotCase> slotCases() {
         {"punk_sunglasses_%d.png", 10, 129, 708.5, kGlasses},
     };
     for (const char* f : {"masquerade", "jeans", "hip", "punk", "wedding"}) {
-        const std::map<std::string, int> counts = {{"masquerade", 8}, {"jeans", 10}, {"hip", 12}, {"punk", 12}, {"wedding", 14}};
+        const std::map<std::string, int> counts = {
+            {"masquerade", 8}, {"jeans", 10}, {"hip", 12}, {"punk", 12}, {"wedding", 14}};
         c.push_back({std::string(f) + "_hair_%d.png", counts.at(f), 131.5, 648, kHair});
     }
     c.push_back({"ball_hair_%d.png", 9, 131.5, 648, kHair});
@@ -261,4 +265,4 @@ TEST(ModelFit, StandardLookDressesTheBody) {
     }
 }
 
-}  // namespace
+} // namespace

@@ -36,7 +36,8 @@ TEST(Tunes, LoopWithoutAClickOrAGap) {
             auto at = [&](size_t i) { return a.samples[(i % n) * 2 + size_t(c)]; };
             std::vector<float> steps;
             steps.reserve(n);
-            for (size_t i = 0; i + 1 < n; ++i) steps.push_back(std::fabs(at(i + 1) - at(i)));
+            for (size_t i = 0; i + 1 < n; ++i)
+                steps.push_back(std::fabs(at(i + 1) - at(i)));
             std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 999 / 1000), steps.end());
             const float loud = steps[steps.size() * 999 / 1000];
             // The seam, and its neighbours, against the 99.9th percentile of steps inside and
@@ -44,7 +45,8 @@ TEST(Tunes, LoopWithoutAClickOrAGap) {
             // stands out from the music on both sides.
             float near = 0;
             for (size_t k = n - 257; k < n + 256; ++k)
-                if (k < n - 3 || k >= n + 2) near = std::max(near, std::fabs(at(k + 1) - at(k)));
+                if (k < n - 3 || k >= n + 2)
+                    near = std::max(near, std::fabs(at(k + 1) - at(k)));
             for (size_t k = n - 3; k < n + 2; ++k) {
                 EXPECT_LE(std::fabs(at(k + 1) - at(k)), loud) << "channel " << c << " at the seam";
                 EXPECT_LE(std::fabs(at(k + 1) - at(k)), near) << "channel " << c << " at the seam";
@@ -59,10 +61,10 @@ TEST(Tunes, LoopWithoutAClickOrAGap) {
 }
 
 TEST(Effects, StartAtOnceAndEndInSilence) {
-    for (const char* name : {"applause.mp3", "button.ogg", "button_2.ogg", "button_end.ogg", "coincharge.ogg",
-                             "effect_light.ogg", "levelup.ogg", "modelunlock.ogg", "makeup.mp3", "alert.mp3",
-                             "camera.ogg"}) {
-        const bool swells = std::string(name) == "applause.mp3";  // a crowd joins in over 0.4 s
+    for (const char* name :
+         {"applause.mp3", "button.ogg", "button_2.ogg", "button_end.ogg", "coincharge.ogg", "effect_light.ogg",
+          "levelup.ogg", "modelunlock.ogg", "makeup.mp3", "alert.mp3", "camera.ogg"}) {
+        const bool swells = std::string(name) == "applause.mp3"; // a crowd joins in over 0.4 s
         SCOPED_TRACE(name);
         Audio a;
         ASSERT_TRUE(endsWith(name, ".ogg") ? decodeOgg(assetPath(name), a) : decodeMp3(assetPath(name), a));
@@ -78,4 +80,4 @@ TEST(Effects, StartAtOnceAndEndInSilence) {
     }
 }
 
-}  // namespace
+} // namespace

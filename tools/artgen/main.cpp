@@ -18,11 +18,12 @@ namespace {
 // The cores this process may run on (a build limited to two cores gets two workers).
 unsigned usableCores() {
     cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
     return std::thread::hardware_concurrency();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv) {
     std::string out, sheets;
@@ -31,12 +32,18 @@ int main(int argc, char** argv) {
     std::vector<std::string> only;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) out = argv[++i];
-        else if (a == "--contact-sheets" && i + 1 < argc) sheets = argv[++i];
-        else if (a == "--threads" && i + 1 < argc) threads = static_cast<unsigned>(std::atoi(argv[++i]));
-        else if (a == "--quiet") quiet = true;
-        else if (a == "--list") list = true;
-        else if (!a.empty() && a[0] != '-') only.push_back(a);
+        if (a == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (a == "--contact-sheets" && i + 1 < argc)
+            sheets = argv[++i];
+        else if (a == "--threads" && i + 1 < argc)
+            threads = static_cast<unsigned>(std::atoi(argv[++i]));
+        else if (a == "--quiet")
+            quiet = true;
+        else if (a == "--list")
+            list = true;
+        else if (!a.empty() && a[0] != '-')
+            only.push_back(a);
         else {
             std::fprintf(stderr, "usage: artgen --out ASSETS_ROOT [--threads N] [--quiet] [NAME...]\n"
                                  "       artgen --contact-sheets DIR\n       artgen --list\n");
@@ -48,7 +55,8 @@ int main(int argc, char** argv) {
             std::printf("%s %d %d %.3f\n", a.name.c_str(), a.width, a.height, a.seconds);
         return 0;
     }
-    if (!sheets.empty()) return artgen::writeContactSheets(sheets) ? 0 : 1;
+    if (!sheets.empty())
+        return artgen::writeContactSheets(sheets) ? 0 : 1;
     if (out.empty()) {
         std::fprintf(stderr, "artgen: --out is required\n");
         return 2;

@@ -17,9 +17,9 @@ namespace {
 
 struct Layer {
     std::string image;
-    double cx, cy;  // slot position (centre) in model space; the body uses its corner
+    double cx, cy; // slot position (centre) in model space; the body uses its corner
     int depth;
-    int order;      // slot number: ties keep the order the model layer adds them in
+    int order; // slot number: ties keep the order the model layer adds them in
 };
 
 // One outfit per theme, picked from the model's index so the sheet shows many items.
@@ -45,12 +45,15 @@ std::vector<Layer> outfit(int m, int theme) {
         std::string f = ball ? "ball" : "masquerade";
         add(f + "_hair_" + n(ball ? 9 : 8, 1) + ".png", 5, 5);
         add(ball ? "ball_dress_" + n(11, 2) + ".png" : "masquerade_dress" + n(8, 2) + ".png", 3, 6);
-        if (!ball) add("masquerade_mask_" + n(9, 3) + ".png", 6, 7);
+        if (!ball)
+            add("masquerade_mask_" + n(9, 3) + ".png", 6, 7);
         add(f + "_earring_" + n(ball ? 7 : 8, 4) + ".png", 5, 8);
         add(f + "_necklace_" + n(8, 5) + ".png", 3, 9);
-        if (ball) add("ball_bracelet_" + n(4, 6) + ".png", 1, 10);
+        if (ball)
+            add("ball_bracelet_" + n(4, 6) + ".png", 1, 10);
         add(f + "_shoes_" + n(ball ? 11 : 8, 7) + ".png", 1, 11);
-        if (ball) add("ball_crown_" + n(10, 8) + ".png", 5, 12);
+        if (ball)
+            add("ball_crown_" + n(10, 8) + ".png", 5, 12);
         break;
     }
     case 4:
@@ -72,11 +75,13 @@ std::vector<Layer> outfit(int m, int theme) {
     default: {
         static const char* fam[] = {"", "jeans", "hip", "punk"};
         std::string f = fam[theme];
-        int counts[4][8] = {{}, {10, 16, 12, 16, 14, 11, 10, 10}, {12, 14, 14, 14, 16, 12, 10, 10}, {12, 16, 15, 15, 16, 11, 10, 9}};
+        int counts[4][8] = {
+            {}, {10, 16, 12, 16, 14, 11, 10, 10}, {12, 14, 14, 14, 16, 12, 10, 10}, {12, 16, 15, 15, 16, 11, 10, 9}};
         int* c = counts[theme];
         add(f + "_hair_" + n(c[0], 1) + ".png", 5, 5);
         add(f + "_upclo_" + n(c[1], 2) + ".png", 3, 6);
-        if (theme != 1 && m % 2 == 0) add(f + "_hat_" + n(theme == 2 ? 11 : 7, 3) + ".png", 6, 7);
+        if (theme != 1 && m % 2 == 0)
+            add(f + "_hat_" + n(theme == 2 ? 11 : 7, 3) + ".png", 6, 7);
         add(f + "_earring_" + n(10, 4) + ".png", 5, 8);
         add(f + "_necklace_" + n(theme == 1 ? 10 : 13, 5) + ".png", 3, 9);
         add(f + "_bracelet_" + n(9, 6) + ".png", 2, 10);
@@ -84,14 +89,19 @@ std::vector<Layer> outfit(int m, int theme) {
         int shoeDepth = theme == 1 ? ((shoe == 1 || shoe == 2) ? 1 : 3) : 2;
         add(f + "_shoes_" + std::to_string(shoe) + ".png", shoeDepth, 11);
         int bag = (m * 5 + 8 * 7 + theme * 3 + m / 5) % c[5];
-        int bagDepth = theme == 1 ? 0 : (theme == 2 ? ((bag == 3 || bag == 6 || bag == 7 || bag == 8) ? 10 : 1)
-                                                    : ((bag == 4 || bag == 8) ? 10 : 1));
-        if (m % 3 != 1) add(f + "_bag_" + std::to_string(bag) + ".png", bagDepth, 13);
-        if (m % 2 == 1) add(f + "_upperclo_" + n(c[2], 9) + ".png", 4, 17);
+        int bagDepth = theme == 1 ? 0
+                                  : (theme == 2 ? ((bag == 3 || bag == 6 || bag == 7 || bag == 8) ? 10 : 1)
+                                                : ((bag == 4 || bag == 8) ? 10 : 1));
+        if (m % 3 != 1)
+            add(f + "_bag_" + std::to_string(bag) + ".png", bagDepth, 13);
+        if (m % 2 == 1)
+            add(f + "_upperclo_" + n(c[2], 9) + ".png", 4, 17);
         int down = (m * 5 + 10 * 7 + theme * 3 + m / 5) % c[3];
         add(f + "_downclo_" + std::to_string(down) + ".png", (theme == 3 && down == 9) ? 0 : 2, 18);
-        if (m % 3 == 0) add(f + "_sunglasses_" + n(10, 11) + ".png", 5, 19);
-        if (theme != 1 && m % 2 == 1) add(f + "_socks_" + n(theme == 2 ? 10 : 9, 12) + ".png", 0, 20);
+        if (m % 3 == 0)
+            add(f + "_sunglasses_" + n(10, 11) + ".png", 5, 19);
+        if (theme != 1 && m % 2 == 1)
+            add(f + "_socks_" + n(theme == 2 ? 10 : 9, 12) + ".png", 0, 20);
         break;
     }
     }
@@ -112,11 +122,16 @@ bool slotCentre(const std::string& name, double& cx, double& cy) {
         return true;
     };
     if (name.rfind("guest", 0) == 0) {
-        if (has("_eyebrows")) return set(129.5, 723);
-        if (has("_eyes")) return set(129, 717.5);
-        if (has("_lips")) return set(129.5, 691.5);
-        if (has("_hair")) return set(131.5, 648.5);
-        if (has("_clothes")) return set(78.5, 342);
+        if (has("_eyebrows"))
+            return set(129.5, 723);
+        if (has("_eyes"))
+            return set(129, 717.5);
+        if (has("_lips"))
+            return set(129.5, 691.5);
+        if (has("_hair"))
+            return set(131.5, 648.5);
+        if (has("_clothes"))
+            return set(78.5, 342);
         return false;
     }
     const std::string family = name.substr(0, name.find('_'));
@@ -125,28 +140,51 @@ bool slotCentre(const std::string& name, double& cx, double& cy) {
     int index = -1;
     {
         size_t d = name.find_first_of("0123456789");
-        if (d != std::string::npos) index = std::atoi(name.c_str() + d);
+        if (d != std::string::npos)
+            index = std::atoi(name.c_str() + d);
     }
-    if (has("_hair_")) return set(131.5, 648);
-    if (has("_dress")) return ball ? set(280, 309.5) : wedding ? set(167, 327.5) : set(119, 288.5);
-    if (has("_upclo_")) return set(115, 500);
-    if (has("_upperclo_")) return set(119, 529.5);
-    if (has("_downclo_")) return set(116, 261);
-    if (has("_mask_")) return set(126, 709);
-    if (has("_hat_")) return set(123, 745.5);
+    if (has("_hair_"))
+        return set(131.5, 648);
+    if (has("_dress"))
+        return ball ? set(280, 309.5) : wedding ? set(167, 327.5) : set(119, 288.5);
+    if (has("_upclo_"))
+        return set(115, 500);
+    if (has("_upperclo_"))
+        return set(119, 529.5);
+    if (has("_downclo_"))
+        return set(116, 261);
+    if (has("_mask_"))
+        return set(126, 709);
+    if (has("_hat_"))
+        return set(123, 745.5);
     if (has("_earring_"))
-        return family == "masquerade" ? set(129, 684) : ball ? set(128, 692.5) : wedding ? set(129, 694) : set(128, 690.5);
+        return family == "masquerade" ? set(129, 684)
+               : ball                 ? set(128, 692.5)
+               : wedding              ? set(129, 694)
+                                      : set(128, 690.5);
     if (has("_necklace_"))
-        return family == "masquerade" ? set(130, 625) : ball ? set(130, 634) : wedding ? set(135, 644) : set(129, 570.5);
-    if (has("_bracelet_")) return ball ? set(21.5, 426.5) : wedding ? set(22, 400) : set(119, 423);
-    if (has("_shoes_")) return ball ? set(155.5, 48) : wedding ? set(150, 51.5) : set(147, 104.5);
-    if (has("_crown_")) return wedding ? set(130, 756.5) : set(129, 745);
-    if (has("_bag_")) return set(91.5, 355);
-    if (has("_bouquet_")) return index >= 9 ? set(22, 400) : set(108, 381.5);  // 9..12 are the bracelets
-    if (has("_gloves_")) return set(116.5, 443);
-    if (has("_veil_")) return set(26.5, 431);
-    if (has("_sunglasses_")) return set(129, 708.5);
-    if (has("_socks_")) return set(122.5, 238);
+        return family == "masquerade" ? set(130, 625)
+               : ball                 ? set(130, 634)
+               : wedding              ? set(135, 644)
+                                      : set(129, 570.5);
+    if (has("_bracelet_"))
+        return ball ? set(21.5, 426.5) : wedding ? set(22, 400) : set(119, 423);
+    if (has("_shoes_"))
+        return ball ? set(155.5, 48) : wedding ? set(150, 51.5) : set(147, 104.5);
+    if (has("_crown_"))
+        return wedding ? set(130, 756.5) : set(129, 745);
+    if (has("_bag_"))
+        return set(91.5, 355);
+    if (has("_bouquet_"))
+        return index >= 9 ? set(22, 400) : set(108, 381.5); // 9..12 are the bracelets
+    if (has("_gloves_"))
+        return set(116.5, 443);
+    if (has("_veil_"))
+        return set(26.5, 431);
+    if (has("_sunglasses_"))
+        return set(129, 708.5);
+    if (has("_socks_"))
+        return set(122.5, 238);
     (void)couture;
     return false;
 }
@@ -155,7 +193,8 @@ bool slotCentre(const std::string& name, double& cx, double& cy) {
 cairo_surface_t* rendered(const Job& j) {
     static std::map<std::string, cairo_surface_t*> cache;
     auto it = cache.find(j.info.name);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end())
+        return it->second;
     cairo_surface_t* s = renderImage(j);
     cache.emplace(j.info.name, s);
     return s;
@@ -165,8 +204,9 @@ void compose(cairo_t* cr, const std::vector<Layer>& layers, double ox, double oy
     // (ox, oy) is where model point (0, 0) lands on the sheet, y down
     for (auto& l : layers) {
         const Job* j = findJob(l.image);
-        if (!j) continue;
-        double w = j->info.width / 2.0, h = j->info.height / 2.0;  // points
+        if (!j)
+            continue;
+        double w = j->info.width / 2.0, h = j->info.height / 2.0; // points
         double left, top;
         if (l.image.find("_body.png") != std::string::npos) {
             left = 0;
@@ -214,7 +254,8 @@ void checker(cairo_t* cr, double x, double y, double w, double h) {
     cairo_paint(cr);
     cairo_set_source_rgb(cr, 0.93, 0.92, 0.95);
     for (double yy = y; yy < y + h; yy += 8)
-        for (double xx = x + (static_cast<int>((yy - y) / 8) % 2) * 8; xx < x + w; xx += 16) cairo_rectangle(cr, xx, yy, 8, 8);
+        for (double xx = x + (static_cast<int>((yy - y) / 8) % 2) * 8; xx < x + w; xx += 16)
+            cairo_rectangle(cr, xx, yy, 8, 8);
     cairo_fill(cr);
     cairo_restore(cr);
 }
@@ -227,7 +268,8 @@ bool endsWith(const std::string& s, const char* tail) {
 bool save(cairo_surface_t* s, const std::string& path) {
     bool ok = writePng(s, path);
     cairo_surface_destroy(s);
-    if (ok) std::fprintf(stderr, "artgen: wrote %s\n", path.c_str());
+    if (ok)
+        std::fprintf(stderr, "artgen: wrote %s\n", path.c_str());
     return ok;
 }
 
@@ -236,8 +278,8 @@ const char* const kThemeNames[] = {"couture", "jeans", "hip-hop", "punk", "weddi
 bool modelSheet(const std::string& path) {
     const double scale = 0.36, cellW = 270 * scale + 6, cellH = 800 * scale + 18;
     const int cols = 10, rows = (kModels * 5 + cols - 1) / cols;
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(cols * cellW),
-                                                        static_cast<int>(rows * cellH));
+    cairo_surface_t* sheet =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(cols * cellW), static_cast<int>(rows * cellH));
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.98, 0.94, 0.96);
     cairo_paint(cr);
@@ -262,8 +304,8 @@ bool modelSheet(const std::string& path) {
 // with its standard look beside.
 bool closeupSheet(const std::string& path, const std::vector<int>& models) {
     const double s = 0.7, w = 280 * s, h = 810 * s;
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(7 * w),
-                                                        static_cast<int>(models.size() * h));
+    cairo_surface_t* sheet =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(7 * w), static_cast<int>(models.size() * h));
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 0.98, 0.94, 0.96);
     cairo_paint(cr);
@@ -273,8 +315,12 @@ bool closeupSheet(const std::string& path, const std::vector<int>& models) {
         const double oy = row * h + 790 * s;
         compose(cr, {{g + "_body.png", 0, 0, 0, 1}}, 10 * s, oy, s);
         compose(cr,
-                {{g + "_body.png", 0, 0, 0, 1}, {g + "_clothes.png", 0, 0, 2, 2}, {g + "_eyes0.png", 0, 0, 1, 3},
-                 {g + "_eyebrows0.png", 0, 0, 1, 4}, {g + "_lips0.png", 0, 0, 1, 5}, {g + "_hair.png", 0, 0, 3, 6}},
+                {{g + "_body.png", 0, 0, 0, 1},
+                 {g + "_clothes.png", 0, 0, 2, 2},
+                 {g + "_eyes0.png", 0, 0, 1, 3},
+                 {g + "_eyebrows0.png", 0, 0, 1, 4},
+                 {g + "_lips0.png", 0, 0, 1, 5},
+                 {g + "_hair.png", 0, 0, 3, 6}},
                 w + 10 * s, oy, s);
         for (int t = 0; t < 5; ++t) {
             // a veil's train reaches far to the left: keep each figure in its own cell
@@ -311,8 +357,10 @@ bool faceSheet(const std::string& path) {
             cairo_paint(cr);
             // the face's middle (130, 705) at the cell's centre
             compose(cr,
-                    {{g + "_body.png", 0, 0, 0, 1}, {g + "_eyes" + k + ".png", 0, 0, 2, 2},
-                     {g + "_eyebrows" + k + ".png", 0, 0, 2, 3}, {g + "_lips" + k + ".png", 0, 0, 2, 4},
+                    {{g + "_body.png", 0, 0, 0, 1},
+                     {g + "_eyes" + k + ".png", 0, 0, 2, 2},
+                     {g + "_eyebrows" + k + ".png", 0, 0, 2, 3},
+                     {g + "_lips" + k + ".png", 0, 0, 2, 4},
                      {g + "_hair.png", 0, 0, 3, 5}},
                     x + cw / 2 - 130 * s, y + ch / 2 + 705 * s, s);
             cairo_restore(cr);
@@ -324,10 +372,12 @@ bool faceSheet(const std::string& path) {
 // The run an item image belongs to: its name without the index ("jeans_upclo").
 std::string runOf(const std::string& thumb) {
     std::string base = thumb.substr(0, thumb.size() - (endsWith(thumb, "_sub.png") ? 8 : 6));
-    if (base.rfind("wedding_veil_", 0) == 0) return "wedding_veil";
+    if (base.rfind("wedding_veil_", 0) == 0)
+        return "wedding_veil";
     size_t end = base.find_last_not_of("0123456789");
     base = base.substr(0, end + 1);
-    if (!base.empty() && base.back() == '_') base.pop_back();
+    if (!base.empty() && base.back() == '_')
+        base.pop_back();
     return base;
 }
 
@@ -337,34 +387,42 @@ bool itemSheet(const std::string& path, const std::vector<std::string>& prefixes
     for (auto& j : jobs()) {
         const std::string& n = j.info.name;
         bool want = makeup ? (j.section == "makeup") : (j.section == "items" && endsWith(n, "_sub.png"));
-        if (!want) continue;
+        if (!want)
+            continue;
         if (!makeup) {
             bool match = false;
-            for (auto& p : prefixes) match = match || n.rfind(p, 0) == 0;
-            if (!match) continue;
+            for (auto& p : prefixes)
+                match = match || n.rfind(p, 0) == 0;
+            if (!match)
+                continue;
         }
         std::string run = makeup ? n.substr(0, n.find('_', 7)) + (endsWith(n, "_a.png") ? " sticks" : "") : runOf(n);
-        if (runs.empty() || runs.back().first != run) runs.push_back({run, {}});
+        if (runs.empty() || runs.back().first != run)
+            runs.push_back({run, {}});
         runs.back().second.push_back(&j);
     }
     const double label = 130, cellW = 78;
     double W = label, H = 6;
     for (auto& [run, items] : runs) {
         double rowH = 0;
-        for (auto* j : items) rowH = std::max(rowH, j->info.height / 2.0 + 6);
+        for (auto* j : items)
+            rowH = std::max(rowH, j->info.height / 2.0 + 6);
         W = std::max(W, label + items.size() * cellW + 6);
         H += rowH;
     }
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(W), static_cast<int>(H + 6));
+    cairo_surface_t* sheet =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(W), static_cast<int>(H + 6));
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 1, 0.97, 0.98);
     cairo_paint(cr);
     double y = 6;
     for (auto& [run, items] : runs) {
         double rowH = 0;
-        for (auto* j : items) rowH = std::max(rowH, j->info.height / 2.0 + 6);
+        for (auto* j : items)
+            rowH = std::max(rowH, j->info.height / 2.0 + 6);
         caption(cr, run + " (" + std::to_string(items.size()) + ")", label / 2, y + rowH / 2, label - 8, 11);
-        for (size_t i = 0; i < items.size(); ++i) placeImage(cr, *items[i], label + i * cellW, y, 1);
+        for (size_t i = 0; i < items.size(); ++i)
+            placeImage(cr, *items[i], label + i * cellW, y, 1);
         y += rowH;
     }
     cairo_destroy(cr);
@@ -377,14 +435,20 @@ bool uiSheet(const std::string& path) {
     std::vector<const Job*> list;
     for (auto& j : jobs()) {
         const std::string& n = j.info.name;
-        if (j.info.kind != AssetKind::Image) continue;
-        if (j.section != "lettered" && j.section != "screens" && j.section != "particles") continue;
-        if (endsWith(n, "_kr.png") || endsWith(n, "_jp.png") || endsWith(n, "_en.png")) continue;
+        if (j.info.kind != AssetKind::Image)
+            continue;
+        if (j.section != "lettered" && j.section != "screens" && j.section != "particles")
+            continue;
+        if (endsWith(n, "_kr.png") || endsWith(n, "_jp.png") || endsWith(n, "_en.png"))
+            continue;
         list.push_back(&j);
     }
     const double W = 1500, maxW = 285, maxH = 180, gap = 8;
     // flow layout: rows of images, each shrunk to fit maxW x maxH at most
-    struct Cell { const Job* j; double x, y, k; };
+    struct Cell {
+        const Job* j;
+        double x, y, k;
+    };
     std::vector<Cell> cells;
     double x = gap, y = gap, rowH = 0;
     for (auto* j : list) {
@@ -400,7 +464,8 @@ bool uiSheet(const std::string& path) {
         x += cw;
         rowH = std::max(rowH, ch);
     }
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(W), static_cast<int>(y + rowH + gap));
+    cairo_surface_t* sheet =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(W), static_cast<int>(y + rowH + gap));
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -419,28 +484,34 @@ bool languageSheet(const std::string& path) {
     std::vector<std::vector<const Job*>> rows;
     for (auto& j : jobs()) {
         const std::string& n = j.info.name;
-        if (!endsWith(n, "_kr.png")) continue;
+        if (!endsWith(n, "_kr.png"))
+            continue;
         std::string base = n.substr(0, n.size() - 7);
         const Job* en = findJob(base + ".png");
         const Job* jp = findJob(base + "_jp.png");
-        if (en && jp) rows.push_back({&j, en, jp});
+        if (en && jp)
+            rows.push_back({&j, en, jp});
     }
-    for (auto& j : jobs()) {  // guide pictures: Korean under the plain name
+    for (auto& j : jobs()) { // guide pictures: Korean under the plain name
         const std::string& n = j.info.name;
-        if (!endsWith(n, "_en.png")) continue;
+        if (!endsWith(n, "_en.png"))
+            continue;
         std::string base = n.substr(0, n.size() - 7);
         const Job* jp = findJob(base + "_jp.png");
         const Job* kr = findJob(base + ".png");
-        if (!kr && base == "main_button_level_guide") kr = findJob("button_level_guide.png");
-        if (kr && jp) rows.push_back({kr, &j, jp});
+        if (!kr && base == "main_button_level_guide")
+            kr = findJob("button_level_guide.png");
+        if (kr && jp)
+            rows.push_back({kr, &j, jp});
     }
-    const int perLine = 3;  // three triples per line
+    const int perLine = 3; // three triples per line
     const double colW = 3 * 120 + 20;
     double H = 8, lineH = 0;
     std::vector<double> lineHeights;
     for (size_t i = 0; i < rows.size(); ++i) {
         double h = 0;
-        for (auto* j : rows[i]) h = std::max(h, std::min(j->info.height / 2.0, 120.0));
+        for (auto* j : rows[i])
+            h = std::max(h, std::min(j->info.height / 2.0, 120.0));
         lineH = std::max(lineH, h + 8);
         if (i % perLine == perLine - 1 || i + 1 == rows.size()) {
             lineHeights.push_back(lineH);
@@ -448,8 +519,8 @@ bool languageSheet(const std::string& path) {
             lineH = 0;
         }
     }
-    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(perLine * colW + 8),
-                                                        static_cast<int>(H + 8));
+    cairo_surface_t* sheet =
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(perLine * colW + 8), static_cast<int>(H + 8));
     cairo_t* cr = cairo_create(sheet);
     cairo_set_source_rgb(cr, 1, 1, 1);
     cairo_paint(cr);
@@ -463,13 +534,14 @@ bool languageSheet(const std::string& path) {
             placeImage(cr, *j, x, y, k);
             x += 120;
         }
-        if (i % perLine == perLine - 1) y += lineHeights[i / perLine];
+        if (i % perLine == perLine - 1)
+            y += lineHeights[i / perLine];
     }
     cairo_destroy(cr);
     return save(sheet, path);
 }
 
-}  // namespace
+} // namespace
 
 bool writeContactSheets(const std::string& dir) {
     std::error_code ec;
@@ -488,4 +560,4 @@ bool writeContactSheets(const std::string& dir) {
     return ok;
 }
 
-}  // namespace artgen
+} // namespace artgen

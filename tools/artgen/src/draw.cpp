@@ -17,27 +17,39 @@ Rgb mix(Rgb a, Rgb b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-Rgb lighten(Rgb c, double t) { return mix(c, {1, 1, 1}, t); }
-Rgb darken(Rgb c, double t) { return mix(c, {0, 0, 0}, t); }
+Rgb lighten(Rgb c, double t) {
+    return mix(c, {1, 1, 1}, t);
+}
+Rgb darken(Rgb c, double t) {
+    return mix(c, {0, 0, 0}, t);
+}
 
 Rgb hsv(double h, double s, double v) {
     h = std::fmod(std::fmod(h, 360.0) + 360.0, 360.0) / 60.0;
     int i = static_cast<int>(h);
     double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-    case 0: return {v, t, p};
-    case 1: return {q, v, p};
-    case 2: return {p, v, t};
-    case 3: return {p, q, v};
-    case 4: return {t, p, v};
-    default: return {v, p, q};
+    case 0:
+        return {v, t, p};
+    case 1:
+        return {q, v, p};
+    case 2:
+        return {p, v, t};
+    case 3:
+        return {p, q, v};
+    case 4:
+        return {t, p, v};
+    default:
+        return {v, p, q};
     }
 }
 
-void setColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
+void setColor(cairo_t* cr, Rgb c, double alpha) {
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
 
 uint64_t hashKey(std::string_view key) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    uint64_t h = 1469598103934665603ull; // FNV-1a
     for (unsigned char ch : key) {
         h ^= ch;
         h *= 1099511628211ull;
@@ -48,16 +60,22 @@ uint64_t hashKey(std::string_view key) {
 Rng::Rng(uint64_t seed) : state_(seed ^ 0x9e3779b97f4a7c15ull) {}
 Rng::Rng(std::string_view key) : Rng(hashKey(key)) {}
 
-uint64_t Rng::next() {  // splitmix64
+uint64_t Rng::next() { // splitmix64
     uint64_t z = (state_ += 0x9e3779b97f4a7c15ull);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
     return z ^ (z >> 31);
 }
 
-double Rng::uniform() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
-double Rng::range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
-int Rng::below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
+double Rng::uniform() {
+    return (next() >> 11) * (1.0 / 9007199254740992.0);
+}
+double Rng::range(double lo, double hi) {
+    return lo + (hi - lo) * uniform();
+}
+int Rng::below(int n) {
+    return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n));
+}
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
@@ -70,7 +88,8 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 }
 
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    if (rx <= 0 || ry <= 0) return;
+    if (rx <= 0 || ry <= 0)
+        return;
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
@@ -116,8 +135,7 @@ void setRadial(cairo_t* cr, double cx, double cy, double r, Rgb inner, Rgb outer
     cairo_pattern_destroy(p);
 }
 
-void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb base, Rgb border,
-           double bw) {
+void panel(cairo_t* cr, double x, double y, double w, double h, double r, Rgb base, Rgb border, double bw) {
     cairo_save(cr);
     // drop shadow
     roundedRect(cr, x + 1, y + 2, w - 1, h - 1, r);
@@ -157,14 +175,17 @@ void sparkle(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
 
 static const char* family(int lang) {
     switch (lang) {
-    case 0: return "Noto Sans CJK KR";
-    case 2: return "Noto Sans CJK JP";
-    default: return "DejaVu Sans";
+    case 0:
+        return "Noto Sans CJK KR";
+    case 2:
+        return "Noto Sans CJK JP";
+    default:
+        return "DejaVu Sans";
     }
 }
 
-void text(cairo_t* cr, std::string_view utf8, int lang, double size, double x, double y, Rgb fill,
-          double maxWidth, Rgb* outline, double outlineWidth, bool bold) {
+void text(cairo_t* cr, std::string_view utf8, int lang, double size, double x, double y, Rgb fill, double maxWidth,
+          Rgb* outline, double outlineWidth, bool bold) {
     std::string s(utf8);
     cairo_save(cr);
     cairo_select_font_face(cr, family(lang), CAIRO_FONT_SLANT_NORMAL,
@@ -173,7 +194,8 @@ void text(cairo_t* cr, std::string_view utf8, int lang, double size, double x, d
     for (;;) {
         cairo_set_font_size(cr, size);
         cairo_text_extents(cr, s.c_str(), &ext);
-        if (maxWidth <= 0 || ext.width + 2 * outlineWidth <= maxWidth || size < 4) break;
+        if (maxWidth <= 0 || ext.width + 2 * outlineWidth <= maxWidth || size < 4)
+            break;
         size *= 0.92;
     }
     cairo_font_extents_t fe;
@@ -200,7 +222,8 @@ bool writePng(cairo_surface_t* surface, const std::string& path) {
     int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
+    if (!f)
+        return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
@@ -211,8 +234,8 @@ bool writePng(cairo_surface_t* surface, const std::string& path) {
     png_init_io(png, f);
     png_set_compression_level(png, 2);
     png_set_filter(png, 0, PNG_FILTER_SUB);
-    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, w, h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     std::vector<unsigned char> row(static_cast<size_t>(w) * 4);
     for (int y = 0; y < h; ++y) {
@@ -238,4 +261,4 @@ bool writePng(cairo_surface_t* surface, const std::string& path) {
     return std::fclose(f) == 0;
 }
 
-}  // namespace artgen
+} // namespace artgen

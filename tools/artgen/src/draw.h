@@ -16,8 +16,8 @@ struct Rgb {
 
 Rgb hex(uint32_t rgb);
 Rgb mix(Rgb a, Rgb b, double t);
-Rgb lighten(Rgb c, double t);  // towards white
-Rgb darken(Rgb c, double t);   // towards black
+Rgb lighten(Rgb c, double t); // towards white
+Rgb darken(Rgb c, double t);  // towards black
 Rgb hsv(double h, double s, double v);
 
 void setColor(cairo_t* cr, Rgb c, double alpha = 1.0);
@@ -28,9 +28,9 @@ public:
     explicit Rng(uint64_t seed);
     explicit Rng(std::string_view key);
     uint64_t next();
-    double uniform();                       // [0, 1)
+    double uniform(); // [0, 1)
     double range(double lo, double hi);
-    int below(int n);                       // [0, n)
+    int below(int n); // [0, n)
 private:
     uint64_t state_;
 };
@@ -55,11 +55,10 @@ void sparkle(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha = 
 
 // Lettering. lang: 0 Korean, 1 English, 2 Japanese. The size shrinks until the text fits
 // maxWidth (0: no limit). (x, y) is the centre of the text line.
-void text(cairo_t* cr, std::string_view utf8, int lang, double size, double x, double y,
-          Rgb fill, double maxWidth = 0, Rgb* outline = nullptr, double outlineWidth = 0,
-          bool bold = true);
+void text(cairo_t* cr, std::string_view utf8, int lang, double size, double x, double y, Rgb fill, double maxWidth = 0,
+          Rgb* outline = nullptr, double outlineWidth = 0, bool bold = true);
 
 // Writes a cairo ARGB32 surface as an 8-bit RGBA PNG with straight alpha, fast compression.
 bool writePng(cairo_surface_t* surface, const std::string& path);
 
-}  // namespace artgen
+} // namespace artgen

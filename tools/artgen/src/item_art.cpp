@@ -11,8 +11,9 @@ struct Yx {
     double y, x;
 };
 
-double interp(const std::vector<Yx>& t, double y) {  // table sorted by y descending
-    if (y >= t.front().y) return t.front().x;
+double interp(const std::vector<Yx>& t, double y) { // table sorted by y descending
+    if (y >= t.front().y)
+        return t.front().x;
     for (size_t i = 1; i < t.size(); ++i)
         if (y >= t[i].y) {
             double f = (y - t[i].y) / (t[i - 1].y - t[i].y);
@@ -24,11 +25,10 @@ double interp(const std::vector<Yx>& t, double y) {  // table sorted by y descen
 // Half widths of the torso and the right leg's edges, as the body image draws them.
 const std::vector<Yx> kTorso = {{650, 10}, {642, 32}, {636, 46}, {628, 49}, {606, 44}, {586, 39},
                                 {556, 33}, {522, 26}, {492, 30}, {462, 39}, {440, 43}, {418, 38}};
-const std::vector<Yx> kLegOut = {{442, 172}, {400, 173}, {340, 169}, {290, 162}, {250, 158},
-                                 {210, 160}, {160, 158}, {100, 151}, {62, 148}, {44, 151},
-                                 {22, 156}, {7, 152}};
+const std::vector<Yx> kLegOut = {{442, 172}, {400, 173}, {340, 169}, {290, 162}, {250, 158}, {210, 160},
+                                 {160, 158}, {100, 151}, {62, 148},  {44, 151},  {22, 156},  {7, 152}};
 const std::vector<Yx> kLegIn = {{402, 131}, {360, 134}, {300, 137}, {250, 139}, {170, 137},
-                                {112, 138}, {62, 137}, {44, 136}, {20, 137}, {6, 142}};
+                                {112, 138}, {62, 137},  {44, 136},  {20, 137},  {6, 142}};
 const std::vector<Yx> kArmOut = {{634, 176}, {612, 186}, {570, 190}, {505, 193}, {450, 196}, {406, 200}};
 const std::vector<Yx> kArmIn = {{596, 170}, {552, 176}, {505, 180}, {452, 184}, {406, 188}};
 
@@ -41,19 +41,23 @@ void poly(cairo_t* cr, std::vector<Pt> pts) {
         const Pt& b = pts[(i + 1) % pts.size()];
         area += a.x * b.y - b.x * a.y;
     }
-    if (area < 0) std::reverse(pts.begin(), pts.end());
+    if (area < 0)
+        std::reverse(pts.begin(), pts.end());
     cairo_new_sub_path(cr);
     cairo_move_to(cr, pts[0].x, pts[0].y);
-    for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
+    for (size_t i = 1; i < pts.size(); ++i)
+        cairo_line_to(cr, pts[i].x, pts[i].y);
     cairo_close_path(cr);
 }
 
-double torso(double y) { return interp(kTorso, y); }
+double torso(double y) {
+    return interp(kTorso, y);
+}
 
 struct Style {
     Rgb base, accent, trim;
-    int pattern;  // 0 plain, 1 stripes, 2 dots, 3 plaid, 4 sequins, 5 floral, 6 denim, 7 lace, 8 studs, 9 camo
-    int shape;    // slot-specific variant
+    int pattern; // 0 plain, 1 stripes, 2 dots, 3 plaid, 4 sequins, 5 floral, 6 denim, 7 lace, 8 studs, 9 camo
+    int shape;   // slot-specific variant
     int shape2;
     Rng rng;
 };
@@ -96,7 +100,7 @@ Style styleFor(const ItemRef& it) {
         s.accent = pick({0xe4002b, 0xc0c0c0, 0xff2fa0, 0x9b30ff, 0x39ff14});
         s.trim = hex(0xc8c8c8);
         s.pattern = std::vector<int>{8, 3, 0, 1, 8, 3, 0, 2}[static_cast<size_t>(i % 8)];
-    } else {  // wedding
+    } else { // wedding
         s.base = pick({0xffffff, 0xfffaf0, 0xfdf0f0, 0xf8f4ff, 0xfff4e6, 0xfafafa});
         s.accent = pick({0xf4c2d0, 0xe8d9b0, 0xd6e6f5, 0xffffff});
         s.trim = hex(0xe8d9b0);
@@ -179,7 +183,7 @@ void dress(cairo_t* cr, const Style& s, double yTop, double yBottom, bool outlin
             cairo_fill(cr);
         }
         break;
-    case 6:  // denim weave and fading
+    case 6: // denim weave and fading
         setColor(cr, {1, 1, 1}, 0.08);
         cairo_set_line_width(cr, 0.7);
         for (double d = -700; d < 700; d += 3) {
@@ -188,7 +192,7 @@ void dress(cairo_t* cr, const Style& s, double yTop, double yBottom, bool outlin
         }
         cairo_stroke(cr);
         break;
-    case 7:  // lace scallops
+    case 7: // lace scallops
         setColor(cr, a, 0.55);
         cairo_set_line_width(cr, 0.9);
         for (double y = yBottom; y < yTop + 10; y += 10)
@@ -212,7 +216,8 @@ void dress(cairo_t* cr, const Style& s, double yTop, double yBottom, bool outlin
             cairo_fill(cr);
         }
         break;
-    default: break;
+    default:
+        break;
     }
     // soft shading towards the sides
     cairo_pattern_t* g = cairo_pattern_create_linear(60, 0, 200, 0);
@@ -240,11 +245,13 @@ void sleevePath(cairo_t* cr, int side, double yEnd, double ease) {
     auto X = [&](double x) { return 130 + side * (x - 130); };
     pts.push_back({X(160), 640});
     for (auto& p : kArmOut)
-        if (p.y > yEnd) pts.push_back({X(p.x + ease), p.y});
+        if (p.y > yEnd)
+            pts.push_back({X(p.x + ease), p.y});
     pts.push_back({X(interp(kArmOut, yEnd) + ease), yEnd});
     pts.push_back({X(interp(kArmIn, yEnd) - ease), yEnd});
     for (auto it = kArmIn.rbegin(); it != kArmIn.rend(); ++it)
-        if (it->y > yEnd) pts.push_back({X(it->x - ease), it->y});
+        if (it->y > yEnd)
+            pts.push_back({X(it->x - ease), it->y});
     pts.push_back({X(160), 590});
     poly(cr, pts);
 }
@@ -253,37 +260,40 @@ void sleevePath(cairo_t* cr, int side, double yEnd, double ease) {
 void bodicePath(cairo_t* cr, double neckY, int neck, double hemY, double ease, double flareAtHem = 0,
                 double shoulderInset = 0) {
     std::vector<Pt> right;
-    double top = neck == 3 ? 598 : 640;  // strapless tops start under the arms
+    double top = neck == 3 ? 598 : 640; // strapless tops start under the arms
     for (double y = top; y > hemY; y -= 8) {
         double f = (top - y) / std::max(1.0, top - hemY);
         double dx = torso(y) + ease + flareAtHem * f * f;
-        if (y > 628) dx = std::min(dx, 46.0 - shoulderInset);
+        if (y > 628)
+            dx = std::min(dx, 46.0 - shoulderInset);
         right.push_back({130 + dx, y});
     }
     right.push_back({130 + torso(hemY) + ease + flareAtHem, hemY});
     cairo_new_sub_path(cr);
     cairo_move_to(cr, right[0].x, right[0].y);
-    for (auto& p : right) cairo_line_to(cr, p.x, p.y);
+    for (auto& p : right)
+        cairo_line_to(cr, p.x, p.y);
     cairo_curve_to(cr, 150, hemY - 3, 110, hemY - 3, 260 - right.back().x, hemY);
-    for (auto it = right.rbegin(); it != right.rend(); ++it) cairo_line_to(cr, 260 - it->x, it->y);
+    for (auto it = right.rbegin(); it != right.rend(); ++it)
+        cairo_line_to(cr, 260 - it->x, it->y);
     double sx = right[0].x;
     switch (neck) {
-    case 0:  // round
+    case 0: // round
         cairo_line_to(cr, 260 - sx + 6, top);
         cairo_curve_to(cr, 118, neckY, 142, neckY, sx - 6, top);
         break;
-    case 1:  // v
+    case 1: // v
         cairo_line_to(cr, 260 - sx + 8, top);
         cairo_line_to(cr, 130, neckY);
         cairo_line_to(cr, sx - 8, top);
         break;
-    case 2:  // halter: straps meet behind the neck
+    case 2: // halter: straps meet behind the neck
         cairo_line_to(cr, 108, 600);
         cairo_line_to(cr, 123, 652);
         cairo_line_to(cr, 137, 652);
         cairo_line_to(cr, 152, 600);
         break;
-    default:  // straight (strapless / sweetheart)
+    default: // straight (strapless / sweetheart)
         cairo_curve_to(cr, 106, top + 6, 124, top + 6, 130, top - 4);
         cairo_curve_to(cr, 136, top + 6, 154, top + 6, sx, top);
         break;
@@ -314,8 +324,8 @@ void folds(cairo_t* cr, const Style& s, double waistY, double hemY, double halfH
     cairo_set_line_width(cr, 1.1);
     for (int k = -3; k <= 3; ++k) {
         cairo_move_to(cr, 130 + k * 5, waistY - 10);
-        cairo_curve_to(cr, 130 + k * 8, waistY - (waistY - hemY) * 0.4, 130 + k * halfHem / 4.5,
-                       hemY + 30, 130 + k * halfHem / 3.8, hemY + 6);
+        cairo_curve_to(cr, 130 + k * 8, waistY - (waistY - hemY) * 0.4, 130 + k * halfHem / 4.5, hemY + 30,
+                       130 + k * halfHem / 3.8, hemY + 6);
     }
     cairo_stroke(cr);
 }
@@ -330,7 +340,8 @@ void gem(cairo_t* cr, double x, double y, double r, Rgb c) {
 }
 
 Rgb metal(const Style& s) {
-    if (s.shape2 % 3 == 0) return hex(0xc8ccd4);
+    if (s.shape2 % 3 == 0)
+        return hex(0xc8ccd4);
     return hex(0xe2b84a);
 }
 
@@ -339,9 +350,11 @@ void drawTop(cairo_t* cr, Style s, const std::string& family) {
     double hem = std::vector<double>{452, 470, 440, 520, 460, 430}[static_cast<size_t>(v % 6)];
     int neck = std::vector<int>{0, 1, 0, 3, 2, 1, 0}[static_cast<size_t>(v % 7)];
     double sleeve = std::vector<double>{585, 640, 410, 570, 640, 500, 585}[static_cast<size_t>((v / 2) % 7)];
-    if (neck == 3 || neck == 2) sleeve = 640;
+    if (neck == 3 || neck == 2)
+        sleeve = 640;
     double ease = family == "hip" ? 7 : 3;
-    if (family == "hip") hem -= 15;
+    if (family == "hip")
+        hem -= 15;
     if (sleeve < 630)
         for (int side : {1, -1}) {
             sleevePath(cr, side, sleeve, ease);
@@ -354,7 +367,7 @@ void drawTop(cairo_t* cr, Style s, const std::string& family) {
         setColor(cr, s.accent);
         starPath(cr, 130, 560, 16, 7, 5);
         cairo_fill(cr);
-    } else if (family == "punk" && v % 3 == 1) {  // a skull-less lightning bolt
+    } else if (family == "punk" && v % 3 == 1) { // a skull-less lightning bolt
         setColor(cr, s.accent);
         cairo_move_to(cr, 136, 590);
         cairo_line_to(cr, 122, 556);
@@ -392,7 +405,8 @@ void drawOuter(cairo_t* cr, Style s, const std::string& family) {
         auto X = [&](double dx) { return 130 + side * dx; };
         cairo_new_path(cr);
         cairo_move_to(cr, X(10), 652);
-        for (double y = 640; y > hem; y -= 8) cairo_line_to(cr, X(std::min(torso(y) + ease, 50.0 + ease)), y);
+        for (double y = 640; y > hem; y -= 8)
+            cairo_line_to(cr, X(std::min(torso(y) + ease, 50.0 + ease)), y);
         cairo_line_to(cr, X(torso(hem) + ease + 3), hem);
         cairo_line_to(cr, X(family == "punk" ? 4 : 14), hem);
         cairo_line_to(cr, X(family == "punk" ? 4 : 14), 560);
@@ -415,7 +429,7 @@ void drawOuter(cairo_t* cr, Style s, const std::string& family) {
         cairo_rectangle(cr, std::min(X(22), X(42)), hem + 18, 20, 16);
         cairo_stroke(cr);
     }
-    if (family == "punk") {  // studs on the shoulders
+    if (family == "punk") { // studs on the shoulders
         for (int side : {1, -1})
             for (int k = 0; k < 5; ++k) {
                 setColor(cr, {0.85, 0.85, 0.9});
@@ -423,7 +437,7 @@ void drawOuter(cairo_t* cr, Style s, const std::string& family) {
                 cairo_fill(cr);
             }
     }
-    if (family == "jeans") {  // contrast stitching
+    if (family == "jeans") { // contrast stitching
         setColor(cr, s.trim, 0.9);
         cairo_set_line_width(cr, 0.8);
         double dash[] = {2, 2};
@@ -456,13 +470,14 @@ void legPath(cairo_t* cr, int side, double yTop, double yBottom, double ease, do
 void drawBottom(cairo_t* cr, Style s, const std::string& family) {
     int v = s.shape;
     double waist = 478;
-    int kind = v % 5;  // 0 long, 1 shorts, 2 skirt, 3 capri, 4 flared / baggy
-    if (family == "punk" && v % 3 == 0) kind = 2;
+    int kind = v % 5; // 0 long, 1 shorts, 2 skirt, 3 capri, 4 flared / baggy
+    if (family == "punk" && v % 3 == 0)
+        kind = 2;
     if (kind == 2) {
         double hem = std::vector<double>{360, 330, 280}[static_cast<size_t>((v / 5) % 3)];
         skirtPath(cr, waist, hem, torso(waist) + 3, 62, family == "punk" ? 6 : 2);
         dress(cr, s, waist, hem);
-        if (family == "punk") {  // safety-pin chain
+        if (family == "punk") { // safety-pin chain
             setColor(cr, {0.8, 0.8, 0.85});
             cairo_set_line_width(cr, 1.2);
             cairo_move_to(cr, 100, 460);
@@ -475,11 +490,16 @@ void drawBottom(cairo_t* cr, Style s, const std::string& family) {
     double flare = kind == 4 ? (family == "hip" ? 14 : 10) : 0;
     double ease = family == "hip" ? 8 : 2.5;
     cairo_new_path(cr);
-    for (int side : {1, -1}) legPath(cr, side, waist - 20, bottom, ease, flare);
+    for (int side : {1, -1})
+        legPath(cr, side, waist - 20, bottom, ease, flare);
     // hip block
     double hip = interp(kLegOut, 442) - 130 + ease;
-    poly(cr, {{130 - torso(waist) - ease, waist}, {130 + torso(waist) + ease, waist}, {130 + hip, 436},
-              {131, 396}, {129, 396}, {130 - hip, 436}});
+    poly(cr, {{130 - torso(waist) - ease, waist},
+              {130 + torso(waist) + ease, waist},
+              {130 + hip, 436},
+              {131, 396},
+              {129, 396},
+              {130 - hip, 436}});
     dress(cr, s, waist, bottom);
     // waistband, fly and pockets
     setColor(cr, darken(s.base, 0.2));
@@ -494,7 +514,7 @@ void drawBottom(cairo_t* cr, Style s, const std::string& family) {
         cairo_curve_to(cr, 130 + side * 24, 458, 130 + side * 32, 456, 130 + side * 38, 460);
     }
     cairo_stroke(cr);
-    if (family == "jeans" && v % 3 == 1) {  // ripped knees
+    if (family == "jeans" && v % 3 == 1) { // ripped knees
         for (int side : {1, -1})
             if (bottom < 250) {
                 cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
@@ -506,7 +526,7 @@ void drawBottom(cairo_t* cr, Style s, const std::string& family) {
                 cairo_stroke(cr);
             }
     }
-    if (family == "punk") {  // chain hanging from the belt
+    if (family == "punk") { // chain hanging from the belt
         setColor(cr, {0.82, 0.82, 0.86});
         cairo_set_line_width(cr, 1.4);
         cairo_move_to(cr, 100, waist - 8);
@@ -530,7 +550,7 @@ void drawDress(cairo_t* cr, Style s, const std::string& family) {
         hem = 4;
         wave = 5;
         train = (v % 3 == 0) ? 60 : (v % 3 == 1 ? 30 : 0);
-    } else {  // masquerade: slimmer, some mermaid cuts
+    } else { // masquerade: slimmer, some mermaid cuts
         halfHem = 60 + (v % 4) * 12;
         hem = (v % 5 == 4) ? 150 : 6;
         wave = 4;
@@ -543,7 +563,7 @@ void drawDress(cairo_t* cr, Style s, const std::string& family) {
     skirtPath(cr, waist + 6, hem, torso(waist) + 2, halfHem, wave, train);
     dress(cr, s, waist, hem);
     folds(cr, s, waist, hem, halfHem);
-    if (family == "ball" || family == "wedding") {  // layered overskirt
+    if (family == "ball" || family == "wedding") { // layered overskirt
         Style o = s;
         o.base = lighten(s.base, 0.35);
         o.pattern = 0;
@@ -562,7 +582,7 @@ void drawDress(cairo_t* cr, Style s, const std::string& family) {
     cairo_rectangle(cr, 130 - torso(waist) - 2, waist - 4, 2 * torso(waist) + 4, 8);
     cairo_fill(cr);
     gem(cr, 130, waist, 4, s.accent);
-    if (family == "masquerade") {  // gold filigree along the neckline
+    if (family == "masquerade") { // gold filigree along the neckline
         setColor(cr, s.trim, 0.9);
         cairo_set_line_width(cr, 1.4);
         for (double x = 100; x <= 160; x += 6) {
@@ -575,12 +595,13 @@ void drawDress(cairo_t* cr, Style s, const std::string& family) {
 void drawSocks(cairo_t* cr, Style s, const std::string& family) {
     int v = s.shape;
     double top = std::vector<double>{300, 110, 380, 260, 440}[static_cast<size_t>(v % 5)];
-    if (family == "hip" && top > 380) top = 300;
+    if (family == "hip" && top > 380)
+        top = 300;
     cairo_new_path(cr);
     for (int side : {1, -1}) {
         legPath(cr, side, top, 6, 1.0);
     }
-    if (family == "punk" && v % 2 == 0) {  // fishnet
+    if (family == "punk" && v % 2 == 0) { // fishnet
         cairo_save(cr);
         cairo_clip(cr);
         setColor(cr, {0.08, 0.08, 0.08}, 0.9);
@@ -595,8 +616,10 @@ void drawSocks(cairo_t* cr, Style s, const std::string& family) {
         cairo_restore(cr);
     } else {
         Style t = s;
-        if (family == "hip") t.pattern = (v % 3 == 0) ? 1 : 0;
-        if (family == "punk") t.pattern = 1;
+        if (family == "hip")
+            t.pattern = (v % 3 == 0) ? 1 : 0;
+        if (family == "punk")
+            t.pattern = 1;
         dress(cr, t, top, 6);
         // band at the top
         for (int side : {1, -1}) {
@@ -611,18 +634,25 @@ void drawSocks(cairo_t* cr, Style s, const std::string& family) {
 
 void footPath(cairo_t* cr, int side, double grow, double top) {
     auto X = [&](double x) { return 130 + side * (x - 130); };
-    std::vector<Pt> pts = {{X(interp(kLegOut, top) + grow), top}, {X(150 + grow), 44},
-                           {X(157 + grow), 22},                  {X(153 + grow * 0.6), 4},
-                           {X(141 - grow * 0.6), 3},             {X(135 - grow), 20},
-                           {X(135 - grow), 44},                  {X(interp(kLegIn, top) - grow), top}};
+    std::vector<Pt> pts = {{X(interp(kLegOut, top) + grow), top},
+                           {X(150 + grow), 44},
+                           {X(157 + grow), 22},
+                           {X(153 + grow * 0.6), 4},
+                           {X(141 - grow * 0.6), 3},
+                           {X(135 - grow), 20},
+                           {X(135 - grow), 44},
+                           {X(interp(kLegIn, top) - grow), top}};
     smoothPath(cr, pts);
 }
 
 // 0 pumps, 1 sneakers, 2 boots, 3 ankle boots, 4 sandals
 int shoeKind(const std::string& family, int shape) {
-    if (family == "hip") return shape % 3 == 2 ? 3 : 1;
-    if (family == "punk") return shape % 2 == 0 ? 2 : 3;
-    if (family == "jeans") return std::vector<int>{1, 4, 0, 3, 1, 0, 2}[static_cast<size_t>(shape % 7)];
+    if (family == "hip")
+        return shape % 3 == 2 ? 3 : 1;
+    if (family == "punk")
+        return shape % 2 == 0 ? 2 : 3;
+    if (family == "jeans")
+        return std::vector<int>{1, 4, 0, 3, 1, 0, 2}[static_cast<size_t>(shape % 7)];
     return shape % 4 == 3 ? 4 : 0;
 }
 
@@ -632,7 +662,7 @@ void drawShoes(cairo_t* cr, Style s, const std::string& family) {
         double top = kind == 2 ? 230 : (kind == 3 ? 110 : (kind == 1 ? 66 : 48));
         double grow = kind == 1 ? 5 : (kind >= 2 && kind <= 3 ? 3.5 : 1.5);
         cairo_new_path(cr);
-        if (kind == 4) {  // straps only
+        if (kind == 4) { // straps only
             cairo_set_line_width(cr, 3);
             setColor(cr, s.base);
             auto X = [&](double x) { return 130 + side * (x - 130); };
@@ -650,15 +680,16 @@ void drawShoes(cairo_t* cr, Style s, const std::string& family) {
         }
         footPath(cr, side, grow, top);
         Style t = s;
-        if (kind == 1) t.pattern = 0;
+        if (kind == 1)
+            t.pattern = 0;
         dress(cr, t, top, 0);
         auto X = [&](double x) { return 130 + side * (x - 130); };
-        if (kind == 0) {  // open vamp shows the instep
+        if (kind == 0) { // open vamp shows the instep
             setColor(cr, lighten(s.base, 0.4), 0.6);
             ellipsePath(cr, X(145), 40, 6, 4);
             cairo_fill(cr);
             gem(cr, X(146), 30, 2.2, s.accent);
-        } else if (kind == 1) {  // sole and laces
+        } else if (kind == 1) { // sole and laces
             setColor(cr, {1, 1, 1});
             cairo_rectangle(cr, std::min(X(130), X(162)), 0, 32, 6);
             cairo_fill(cr);
@@ -669,7 +700,7 @@ void drawShoes(cairo_t* cr, Style s, const std::string& family) {
                 cairo_line_to(cr, X(152), 54 - k * 8);
             }
             cairo_stroke(cr);
-        } else {  // boots: buckles or laces, a thick sole
+        } else { // boots: buckles or laces, a thick sole
             setColor(cr, darken(s.base, 0.5));
             cairo_rectangle(cr, std::min(X(131), X(161)), 0, 30, 7);
             cairo_fill(cr);
@@ -712,7 +743,7 @@ void drawShoeSide(cairo_t* cr, Style s, const std::string& family) {
     }
     cairo_new_path(cr);
     switch (kind) {
-    case 0:  // pump: low sides, open instep
+    case 0: // pump: low sides, open instep
         cairo_move_to(cr, 6, 36);
         cairo_curve_to(cr, 6, 48, 20, 50, 26, 44);
         cairo_curve_to(cr, 40, 34, 58, 22, 70, 20);
@@ -723,7 +754,7 @@ void drawShoeSide(cairo_t* cr, Style s, const std::string& family) {
         dress(cr, s, 50, 4);
         gem(cr, 64, 22, 3.2, s.accent);
         break;
-    case 4:  // sandal: straps over the arch and the toes
+    case 4: // sandal: straps over the arch and the toes
         cairo_set_line_width(cr, 4);
         setColor(cr, s.base);
         cairo_move_to(cr, 8, 40);
@@ -734,7 +765,7 @@ void drawShoeSide(cairo_t* cr, Style s, const std::string& family) {
         cairo_curve_to(cr, 84, 16, 92, 14, 95, 7);
         cairo_stroke(cr);
         break;
-    case 1:  // sneaker: a flat shoe with a thick white sole and laces
+    case 1: // sneaker: a flat shoe with a thick white sole and laces
         roundedRect(cr, 4, 0, 94, 10, 4);
         setColor(cr, sole);
         cairo_fill(cr);
@@ -757,7 +788,7 @@ void drawShoeSide(cairo_t* cr, Style s, const std::string& family) {
         }
         cairo_stroke(cr);
         break;
-    default: {  // boots: a shaft up the leg, buckles, a thick sole unless heeled
+    default: { // boots: a shaft up the leg, buckles, a thick sole unless heeled
         const double top = kind == 2 ? 78 : 50;
         if (!heel) {
             roundedRect(cr, 4, 0, 94, 9, 3);
@@ -794,8 +825,8 @@ void drawHat(cairo_t* cr, Style s, const std::string& family) {
     Style t = s;
     t.pattern = kind == 1 ? 1 : 0;
     switch (kind) {
-    case 0:  // cap with a curved brim
-    case 2:  // snapback with a flat brim
+    case 0: // cap with a curved brim
+    case 2: // snapback with a flat brim
         cairo_new_path(cr);
         cairo_move_to(cr, 94, 738);
         cairo_curve_to(cr, 94, 790, 166, 790, 166, 738);
@@ -813,7 +844,7 @@ void drawHat(cairo_t* cr, Style s, const std::string& family) {
         cairo_arc(cr, 130, 784, 3, 0, 2 * M_PI);
         cairo_fill(cr);
         break;
-    case 1:  // beanie
+    case 1: // beanie
         cairo_new_path(cr);
         cairo_move_to(cr, 96, 740);
         cairo_curve_to(cr, 92, 800, 168, 800, 164, 740);
@@ -828,7 +859,7 @@ void drawHat(cairo_t* cr, Style s, const std::string& family) {
             cairo_fill(cr);
         }
         break;
-    case 3:  // top hat
+    case 3: // top hat
         cairo_new_path(cr);
         cairo_rectangle(cr, 104, 742, 52, 52);
         dress(cr, t, 794, 742);
@@ -839,7 +870,7 @@ void drawHat(cairo_t* cr, Style s, const std::string& family) {
         ellipsePath(cr, 130, 741, 40, 5);
         cairo_fill(cr);
         break;
-    case 4:  // studded beret
+    case 4: // studded beret
         cairo_new_path(cr);
         ellipsePath(cr, 136, 760, 40, 17);
         dress(cr, t, 777, 743);
@@ -849,7 +880,7 @@ void drawHat(cairo_t* cr, Style s, const std::string& family) {
             cairo_fill(cr);
         }
         break;
-    default:  // bucket hat
+    default: // bucket hat
         cairo_new_path(cr);
         cairo_move_to(cr, 88, 734);
         cairo_line_to(cr, 172, 734);
@@ -931,20 +962,23 @@ void drawCrown(cairo_t* cr, Style s, const std::string& family) {
     cairo_stroke(cr);
     for (int k = 0; k < peaks; ++k) {
         double f = (2 * k + 1.0) / (peaks * 2);
-        gem(cr, 102 + 56 * f, base + std::sin(f * M_PI) * 6 + 4, 2.2, k == peaks / 2 ? s.accent : lighten(s.accent, 0.3));
+        gem(cr, 102 + 56 * f, base + std::sin(f * M_PI) * 6 + 4, 2.2,
+            k == peaks / 2 ? s.accent : lighten(s.accent, 0.3));
     }
 }
 
 void drawGlasses(cairo_t* cr, Style s, const std::string& family) {
     int v = s.shape;
-    int kind = v % 5;  // round, cat-eye, aviator, square, star/heart
+    int kind = v % 5; // round, cat-eye, aviator, square, star/heart
     Rgb frame = family == "punk" ? hex(0x111111) : s.base;
     Rgb lens = family == "hip" ? s.accent : hex(0x222233);
     for (int side : {-1, 1}) {
         double cx = 130 + side * 15, cy = 713;
         cairo_new_path(cr);
         switch (kind) {
-        case 0: ellipsePath(cr, cx, cy, 10, 9); break;
+        case 0:
+            ellipsePath(cr, cx, cy, 10, 9);
+            break;
         case 1:
             cairo_move_to(cr, cx - 11 * side, cy + 5);
             cairo_curve_to(cr, cx, cy + 8, cx + 10 * side, cy + 9, cx + 13 * side, cy + 7);
@@ -957,10 +991,14 @@ void drawGlasses(cairo_t* cr, Style s, const std::string& family) {
             cairo_curve_to(cr, cx + 12, cy - 10, cx - 12, cy - 10, cx - 11, cy + 6);
             cairo_close_path(cr);
             break;
-        case 3: roundedRect(cr, cx - 11, cy - 7, 22, 14, 3); break;
+        case 3:
+            roundedRect(cr, cx - 11, cy - 7, 22, 14, 3);
+            break;
         default:
-            if (v % 2) heartPath(cr, cx, cy, 22);
-            else starPath(cr, cx, cy, 12, 6, 5);
+            if (v % 2)
+                heartPath(cr, cx, cy, 22);
+            else
+                starPath(cr, cx, cy, 12, 6, 5);
             break;
         }
         setColor(cr, lens, 0.78);
@@ -987,12 +1025,14 @@ void drawGlasses(cairo_t* cr, Style s, const std::string& family) {
 
 void drawEarrings(cairo_t* cr, Style s, const std::string& family) {
     int v = s.shape;
-    int kind = v % 5;  // stud, hoop, drop, chandelier, pearl
+    int kind = v % 5; // stud, hoop, drop, chandelier, pearl
     Rgb m = family == "punk" ? hex(0xc8c8cc) : metal(s);
     for (int side : {-1, 1}) {
         double x = 130 + side * 30.5, y = 699;
         switch (kind) {
-        case 0: gem(cr, x, y, 3, s.accent); break;
+        case 0:
+            gem(cr, x, y, 3, s.accent);
+            break;
         case 1:
             setColor(cr, m);
             cairo_set_line_width(cr, 1.8);
@@ -1037,7 +1077,9 @@ void drawEarrings(cairo_t* cr, Style s, const std::string& family) {
 
 // Punk leather: the band takes a dark shade of the item's colour; studs, spikes or rings
 // tell the items of a run apart.
-Rgb leather(const Style& s) { return s.shape % 4 == 0 ? hex(0x1a1a1a) : darken(s.base, 0.45); }
+Rgb leather(const Style& s) {
+    return s.shape % 4 == 0 ? hex(0x1a1a1a) : darken(s.base, 0.45);
+}
 
 void punkStuds(cairo_t* cr, const Style& s, double x0, double x1, double y, double r) {
     const int kind = s.shape % 3, n = 3 + s.shape % 2;
@@ -1048,14 +1090,14 @@ void punkStuds(cairo_t* cr, const Style& s, double x0, double x1, double y, doub
             setColor(cr, steel);
             starPath(cr, x, y, r, r * 0.45, 4);
             cairo_fill(cr);
-        } else if (kind == 1) {  // cone spikes
+        } else if (kind == 1) { // cone spikes
             setColor(cr, steel);
             cairo_move_to(cr, x - r * 0.8, y - r * 0.6);
             cairo_line_to(cr, x + r * 0.8, y - r * 0.6);
             cairo_line_to(cr, x, y + r * 1.1);
             cairo_close_path(cr);
             cairo_fill(cr);
-        } else {  // rings
+        } else { // rings
             setColor(cr, s.accent);
             cairo_set_line_width(cr, r * 0.45);
             cairo_arc(cr, x, y, r * 0.7, 0, 2 * M_PI);
@@ -1067,18 +1109,18 @@ void punkStuds(cairo_t* cr, const Style& s, double x0, double x1, double y, doub
 void drawNecklace(cairo_t* cr, Style s, const std::string& family, double dropY) {
     int v = s.shape;
     Rgb m = family == "punk" ? hex(0xc8c8cc) : metal(s);
-    if (family == "punk" && v % 3 == 0) {  // studded choker
+    if (family == "punk" && v % 3 == 0) { // studded choker
         setColor(cr, leather(s));
         cairo_rectangle(cr, 119, 654, 22, 7);
         cairo_fill(cr);
         Style t = s;
-        t.shape = v / 3;  // chokers of one run differ from each other too
+        t.shape = v / 3; // chokers of one run differ from each other too
         punkStuds(cr, t, 119, 141, 657.5, 2.2);
         return;
     }
     double topY = 650;
     double bottom = dropY;
-    if (v % 4 == 1) {  // pearl string
+    if (v % 4 == 1) { // pearl string
         for (int k = 0; k <= 20; ++k) {
             double f = k / 20.0;
             double x = 112 + 36 * f;
@@ -1099,7 +1141,9 @@ void drawNecklace(cairo_t* cr, Style s, const std::string& family, double dropY)
     cairo_stroke(cr);
     double py = bottom + 1.5;
     switch (v % 4) {
-    case 0: gem(cr, 130, py - 4, 6.5, s.accent); break;
+    case 0:
+        gem(cr, 130, py - 4, 6.5, s.accent);
+        break;
     case 2:
         setColor(cr, s.accent);
         heartPath(cr, 130, py - 6, 16);
@@ -1149,7 +1193,8 @@ void drawCorsage(cairo_t* cr, Style s) {
         setColor(cr, hex(0xffffff));
         cairo_rectangle(cr, x - 7, y - 3, 14, 5);
         cairo_fill(cr);
-        for (int k = 0; k < 3; ++k) flower(cr, x - 6 + k * 6, y + 3 + (k % 2) * 4, 5, k == 1 ? s.accent : hex(0xfff6f0));
+        for (int k = 0; k < 3; ++k)
+            flower(cr, x - 6 + k * 6, y + 3 + (k % 2) * 4, 5, k == 1 ? s.accent : hex(0xfff6f0));
         setColor(cr, hex(0x6aa86a));
         ellipsePath(cr, x + 9, y + 2, 4, 2);
         cairo_fill(cr);
@@ -1191,7 +1236,8 @@ void drawBouquet(cairo_t* cr, Style s) {
     for (int k = 0; k < n; ++k) {
         double a = r.range(0, 2 * M_PI), d = r.range(0, 20);
         Rgb c = hex(flowers[(k + s.shape) % 6]);
-        if (k % 4 == 0) c = s.accent;
+        if (k % 4 == 0)
+            c = s.accent;
         flower(cr, cx + d * std::cos(a), cy + d * std::sin(a) * 0.9, r.range(6, 9), c);
     }
 }
@@ -1202,12 +1248,14 @@ void drawGloves(cairo_t* cr, Style s) {
         auto X = [&](double x) { return 130 + side * (x - 130); };
         std::vector<Pt> pts;
         for (auto& p : kArmOut)
-            if (p.y < top) pts.push_back({X(p.x + 1.5), p.y});
+            if (p.y < top)
+                pts.push_back({X(p.x + 1.5), p.y});
         pts.insert(pts.begin(), {X(interp(kArmOut, top) + 1.5), top});
         for (Pt p : std::vector<Pt>{{203, 392}, {206, 374}, {202, 355}, {194, 353}, {189, 366}, {189, 392}})
             pts.push_back({X(p.x), p.y});
         for (auto it = kArmIn.rbegin(); it != kArmIn.rend(); ++it)
-            if (it->y < top) pts.push_back({X(it->x - 1.5), it->y});
+            if (it->y < top)
+                pts.push_back({X(it->x - 1.5), it->y});
         pts.push_back({X(interp(kArmIn, top) - 1.5), top});
         cairo_new_path(cr);
         poly(cr, pts);
@@ -1219,10 +1267,11 @@ void drawGloves(cairo_t* cr, Style s) {
 
 void drawBag(cairo_t* cr, Style s, const std::string& family) {
     int v = s.shape;
-    int kind = v % 4;  // handbag, clutch, tote, bucket
-    double hx = 62, hy = 372;  // the left hand
+    int kind = v % 4;         // handbag, clutch, tote, bucket
+    double hx = 62, hy = 372; // the left hand
     Style t = s;
-    if (family == "jeans" && t.pattern == 0) t.pattern = 6;
+    if (family == "jeans" && t.pattern == 0)
+        t.pattern = 6;
     if (kind == 1) {
         cairo_new_path(cr);
         roundedRect(cr, hx - 22, hy - 10, 40, 24, 4);
@@ -1269,7 +1318,8 @@ void drawVeil(cairo_t* cr, Style s, bool front) {
         setColor(cr, s.accent, 0.7);
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
-        for (int k = 0; k < 5; ++k) flower(cr, 112 + k * 9, 766 + (k % 2) * 3, 4, k % 2 ? s.accent : hex(0xffffff));
+        for (int k = 0; k < 5; ++k)
+            flower(cr, 112 + k * 9, 766 + (k % 2) * 3, 4, k % 2 ? s.accent : hex(0xffffff));
     } else {
         // long veil falling behind the figure and trailing to the left
         double sweep = 90 + (v % 3) * 60;
@@ -1300,80 +1350,126 @@ void drawVeil(cairo_t* cr, Style s, bool front) {
     cairo_restore(cr);
 }
 
-bool isFront(const ItemRef& it) { return it.veilFront; }
+bool isFront(const ItemRef& it) {
+    return it.veilFront;
+}
 
-}  // namespace
+} // namespace
 
 Box itemCanvas(const ItemRef& it) {
     const std::string& f = it.family;
     const std::string& p = it.part;
-    if (p == "hair") return {131.5, 648, 150, 264};
+    if (p == "hair")
+        return {131.5, 648, 150, 264};
     if (p == "dress") {
-        if (f == "masquerade") return {119, 288.5, 232, 724};
-        if (f == "ball") return {280, 309.5, 520, 684};
+        if (f == "masquerade")
+            return {119, 288.5, 232, 724};
+        if (f == "ball")
+            return {280, 309.5, 520, 684};
         return {167, 327.5, 290, 656};
     }
-    if (p == "upclo") return {115, 500, 196, 300};
-    if (p == "upperclo") return {119, 529.5, 200, 270};
-    if (p == "downclo") return {116, 261, 150, 530};
-    if (p == "mask") return {126, 709, 96, 56};
-    if (p == "hat") return {123, 745.5, 130, 110};
+    if (p == "upclo")
+        return {115, 500, 196, 300};
+    if (p == "upperclo")
+        return {119, 529.5, 200, 270};
+    if (p == "downclo")
+        return {116, 261, 150, 530};
+    if (p == "mask")
+        return {126, 709, 96, 56};
+    if (p == "hat")
+        return {123, 745.5, 130, 110};
     if (p == "earring") {
-        if (f == "masquerade") return {129, 684, 90, 64};
-        if (f == "ball") return {128, 692.5, 90, 64};
-        if (f == "wedding") return {129, 694, 90, 64};
+        if (f == "masquerade")
+            return {129, 684, 90, 64};
+        if (f == "ball")
+            return {128, 692.5, 90, 64};
+        if (f == "wedding")
+            return {129, 694, 90, 64};
         return {128, 690.5, 90, 64};
     }
     if (p == "necklace") {
-        if (f == "masquerade") return {130, 625, 100, 90};
-        if (f == "ball") return {130, 634, 100, 90};
-        if (f == "wedding") return {135, 644, 110, 90};
-        return {129, 570.5, 100, 200};  // high enough for a choker round the neck
+        if (f == "masquerade")
+            return {130, 625, 100, 90};
+        if (f == "ball")
+            return {130, 634, 100, 90};
+        if (f == "wedding")
+            return {135, 644, 110, 90};
+        return {129, 570.5, 100, 200}; // high enough for a choker round the neck
     }
     if (p == "bracelet") {
-        if (f == "ball") return {21.5, 426.5, 380, 80};
-        if (f == "wedding") return {22, 400, 380, 80};
+        if (f == "ball")
+            return {21.5, 426.5, 380, 80};
+        if (f == "wedding")
+            return {22, 400, 380, 80};
         return {119, 423, 200, 80};
     }
-    if (p == "corsage") return {22, 400, 380, 80};
+    if (p == "corsage")
+        return {22, 400, 380, 80};
     if (p == "shoes") {
-        if (f == "ball") return {155.5, 48, 150, 100};
-        if (f == "wedding") return {150, 51.5, 130, 105};
+        if (f == "ball")
+            return {155.5, 48, 150, 100};
+        if (f == "wedding")
+            return {150, 51.5, 130, 105};
         return {147, 104.5, 130, 210};
     }
-    if (p == "crown") return f == "wedding" ? Box{130, 756.5, 80, 44} : Box{129, 745, 80, 44};
-    if (p == "bag") return {91.5, 355, 140, 200};
-    if (p == "bouquet") return {108, 381.5, 150, 170};
-    if (p == "gloves") return {116.5, 443, 210, 200};
-    if (p == "veil") return {26.5, 431, 420, 700};
-    if (p == "sunglasses") return {129, 708.5, 90, 34};
-    if (p == "socks") return {122.5, 238, 130, 470};
+    if (p == "crown")
+        return f == "wedding" ? Box{130, 756.5, 80, 44} : Box{129, 745, 80, 44};
+    if (p == "bag")
+        return {91.5, 355, 140, 200};
+    if (p == "bouquet")
+        return {108, 381.5, 150, 170};
+    if (p == "gloves")
+        return {116.5, 443, 210, 200};
+    if (p == "veil")
+        return {26.5, 431, 420, 700};
+    if (p == "sunglasses")
+        return {129, 708.5, 90, 34};
+    if (p == "socks")
+        return {122.5, 238, 130, 470};
     return {130, 390, 260, 780};
 }
 
 Box itemFocus(const ItemRef& it) {
     const std::string& p = it.part;
-    if (p == "hair") return {130, 690, 130, 170};
-    if (p == "dress") return it.family == "ball" ? Box{130, 330, 240, 660} : Box{140, 330, 250, 660};
-    if (p == "upclo") return {130, 540, 170, 220};
-    if (p == "upperclo") return {130, 530, 170, 250};
-    if (p == "downclo") return {130, 270, 150, 430};
-    if (p == "mask") return {130, 718, 90, 50};
-    if (p == "hat") return {128, 762, 100, 70};
-    if (p == "earring") return {160.5, 690, 24, 36};
-    if (p == "necklace") return it.family == "masquerade" || it.family == "ball" || it.family == "wedding"
-                                    ? Box{130, 635, 50, 42}
-                                    : Box{130, 600, 64, 130};
-    if (p == "bracelet") return {193, 412, 26, 20};
-    if (p == "corsage") return {66, 412, 30, 24};
-    if (p == "shoes") return it.family == "ball" || it.family == "wedding" ? Box{146, 32, 28, 64} : Box{146, 90, 40, 180};
-    if (p == "crown") return {130, 754, 64, 30};
-    if (p == "bag") return {62, 345, 80, 80};
-    if (p == "bouquet") return {122, 395, 80, 110};
-    if (p == "gloves") return {196, 450, 36, 200};
-    if (p == "veil") return it.veilFront ? Box{130, 640, 160, 300} : Box{60, 430, 330, 700};
-    if (p == "sunglasses") return {130, 713, 66, 28};
-    if (p == "socks") return {146, 200, 40, 400};
+    if (p == "hair")
+        return {130, 690, 130, 170};
+    if (p == "dress")
+        return it.family == "ball" ? Box{130, 330, 240, 660} : Box{140, 330, 250, 660};
+    if (p == "upclo")
+        return {130, 540, 170, 220};
+    if (p == "upperclo")
+        return {130, 530, 170, 250};
+    if (p == "downclo")
+        return {130, 270, 150, 430};
+    if (p == "mask")
+        return {130, 718, 90, 50};
+    if (p == "hat")
+        return {128, 762, 100, 70};
+    if (p == "earring")
+        return {160.5, 690, 24, 36};
+    if (p == "necklace")
+        return it.family == "masquerade" || it.family == "ball" || it.family == "wedding" ? Box{130, 635, 50, 42}
+                                                                                          : Box{130, 600, 64, 130};
+    if (p == "bracelet")
+        return {193, 412, 26, 20};
+    if (p == "corsage")
+        return {66, 412, 30, 24};
+    if (p == "shoes")
+        return it.family == "ball" || it.family == "wedding" ? Box{146, 32, 28, 64} : Box{146, 90, 40, 180};
+    if (p == "crown")
+        return {130, 754, 64, 30};
+    if (p == "bag")
+        return {62, 345, 80, 80};
+    if (p == "bouquet")
+        return {122, 395, 80, 110};
+    if (p == "gloves")
+        return {196, 450, 36, 200};
+    if (p == "veil")
+        return it.veilFront ? Box{130, 640, 160, 300} : Box{60, 430, 330, 700};
+    if (p == "sunglasses")
+        return {130, 713, 66, 28};
+    if (p == "socks")
+        return {146, 200, 40, 400};
     return {130, 390, 260, 780};
 }
 
@@ -1392,7 +1488,8 @@ void drawItem(cairo_t* cr, const ItemRef& it) {
     if (p == "hair") {
         HairStyle h;
         Rng r(it.family + "/hair/" + std::to_string(it.index));
-        static const uint32_t natural[] = {0x2b1b17, 0x4a2c1d, 0x7b4a2a, 0xa0522d, 0xd9b26a, 0xefd9a0, 0x3d2a20, 0x8b5a2b};
+        static const uint32_t natural[] = {0x2b1b17, 0x4a2c1d, 0x7b4a2a, 0xa0522d,
+                                           0xd9b26a, 0xefd9a0, 0x3d2a20, 0x8b5a2b};
         static const uint32_t wild[] = {0xff3fa4, 0x8a2be2, 0x39c5ff, 0xe4002b, 0x39e07a, 0x111111, 0xf5f5f5};
         h.color = hex(natural[r.below(8)]);
         int i = it.index;
@@ -1403,12 +1500,37 @@ void drawItem(cairo_t* cr, const ItemRef& it) {
         h.wave = r.range(0, 8);
         h.ornament = 0;
         h.ornamentColor = hex(0xffffff);
-        if (it.family == "masquerade") { h.updo = i % 3 == 0 ? 1 : 0; h.wave = 8; h.ornament = i % 4 == 1 ? 3 : 0; }
-        if (it.family == "ball") { h.updo = i % 2 == 0 ? 1 : 0; h.ornament = 1 + i % 3; h.ornamentColor = s.base; }
-        if (it.family == "jeans") { h.wave = i % 2 ? 2 : 6; h.updo = i % 5 == 4 ? 2 : 0; }
-        if (it.family == "hip") { h.updo = std::vector<int>{2, 3, 0, 5, 0, 2}[static_cast<size_t>(i % 6)]; h.volume += 4; if (i % 4 == 3) h.color = hex(wild[r.below(7)]); }
-        if (it.family == "punk") { h.color = hex(wild[r.below(7)]); h.updo = i % 3 == 0 ? 4 : 0; h.bangs = 1 + i % 2; }
-        if (it.family == "wedding") { h.updo = i % 2 ? 1 : 0; h.wave = 6; h.ornament = 1 + (i % 3); h.ornamentColor = hex(0xfff6f0); }
+        if (it.family == "masquerade") {
+            h.updo = i % 3 == 0 ? 1 : 0;
+            h.wave = 8;
+            h.ornament = i % 4 == 1 ? 3 : 0;
+        }
+        if (it.family == "ball") {
+            h.updo = i % 2 == 0 ? 1 : 0;
+            h.ornament = 1 + i % 3;
+            h.ornamentColor = s.base;
+        }
+        if (it.family == "jeans") {
+            h.wave = i % 2 ? 2 : 6;
+            h.updo = i % 5 == 4 ? 2 : 0;
+        }
+        if (it.family == "hip") {
+            h.updo = std::vector<int>{2, 3, 0, 5, 0, 2}[static_cast<size_t>(i % 6)];
+            h.volume += 4;
+            if (i % 4 == 3)
+                h.color = hex(wild[r.below(7)]);
+        }
+        if (it.family == "punk") {
+            h.color = hex(wild[r.below(7)]);
+            h.updo = i % 3 == 0 ? 4 : 0;
+            h.bangs = 1 + i % 2;
+        }
+        if (it.family == "wedding") {
+            h.updo = i % 2 ? 1 : 0;
+            h.wave = 6;
+            h.ornament = 1 + (i % 3);
+            h.ornamentColor = hex(0xfff6f0);
+        }
         drawHair(cr, h);
     } else if (p == "dress") {
         drawDress(cr, s, it.family);
@@ -1433,7 +1555,10 @@ void drawItem(cairo_t* cr, const ItemRef& it) {
     } else if (p == "earring") {
         drawEarrings(cr, s, it.family);
     } else if (p == "necklace") {
-        double drop = (it.family == "masquerade") ? 612 : it.family == "ball" ? 620 : it.family == "wedding" ? 626 : 540 + (it.index % 3) * 15;
+        double drop = (it.family == "masquerade") ? 612
+                      : it.family == "ball"       ? 620
+                      : it.family == "wedding"    ? 626
+                                                  : 540 + (it.index % 3) * 15;
         drawNecklace(cr, s, it.family, drop);
     } else if (p == "bracelet") {
         drawBracelets(cr, s, it.family, it.index % 3 != 2);
@@ -1476,7 +1601,7 @@ void drawMakeupThumb(cairo_t* cr, int kind, int item, double w, double h) {
     Rgb c = makeupColor(kind, item);
     thumbBackground(cr, w, h, hex(0xf29ac0));
     double cx = w / 2, cy = (h - 19) / 2 + 2;
-    if (item == 0) {  // bare face: an empty dish
+    if (item == 0) { // bare face: an empty dish
         setColor(cr, hex(0xffffff));
         cairo_arc(cr, cx, cy, 13, 0, 2 * M_PI);
         cairo_fill_preserve(cr);
@@ -1488,21 +1613,21 @@ void drawMakeupThumb(cairo_t* cr, int kind, int item, double w, double h) {
         cairo_stroke(cr);
         return;
     }
-    if (kind == 0) {  // eyeshadow pan
+    if (kind == 0) { // eyeshadow pan
         setColor(cr, hex(0x333333));
         roundedRect(cr, cx - 17, cy - 13, 34, 26, 5);
         cairo_fill(cr);
         setRadial(cr, cx - 3, cy - 3, 14, lighten(c, 0.35), c);
         cairo_arc(cr, cx, cy, 10.5, 0, 2 * M_PI);
         cairo_fill(cr);
-    } else if (kind == 1) {  // pencil stroke
+    } else if (kind == 1) { // pencil stroke
         setColor(cr, c);
         cairo_set_line_width(cr, 5);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_move_to(cr, cx - 18, cy + 4);
         cairo_curve_to(cr, cx - 6, cy - 6, cx + 6, cy - 7, cx + 18, cy + 1);
         cairo_stroke(cr);
-    } else {  // lipstick
+    } else { // lipstick
         setColor(cr, hex(0x2d2d3a));
         roundedRect(cr, cx - 6, cy - 2, 12, 16, 2);
         cairo_fill(cr);
@@ -1528,7 +1653,7 @@ void drawMakeupStick(cairo_t* cr, int kind, int item, double w, double h) {
     cairo_rotate(cr, std::atan2(h - 6, w - 6));
     // tip
     cairo_new_path(cr);
-    if (kind == 0) {  // sponge applicator
+    if (kind == 0) { // sponge applicator
         ellipsePath(cr, 7, 0, 7, 4.5);
     } else if (kind == 1) {
         cairo_move_to(cr, 0, 0);
@@ -1562,4 +1687,4 @@ void drawMakeupStick(cairo_t* cr, int kind, int item, double w, double h) {
     cairo_restore(cr);
 }
 
-}  // namespace artgen
+} // namespace artgen

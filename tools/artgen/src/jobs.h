@@ -19,8 +19,8 @@ struct Job {
     std::function<void(cairo_t*)> draw;
     // Everything else: the file's bytes.
     std::function<std::vector<unsigned char>()> bytes;
-    double cost = 0;  // rough work estimate, to start the slow ones first
-    std::string section;  // "models", "makeup", "items", "lettered", "screens", "particles", "sounds"
+    double cost = 0;     // rough work estimate, to start the slow ones first
+    std::string section; // "models", "makeup", "items", "lettered", "screens", "particles", "sounds"
 };
 
 const std::vector<Job>& jobs();
@@ -32,4 +32,4 @@ cairo_surface_t* renderImage(const Job& job);
 // Writes the file of one job into dir; false on an I/O error.
 bool writeJob(const Job& job, const std::string& dir);
 
-}  // namespace artgen
+} // namespace artgen

@@ -25,7 +25,7 @@ struct L3 {
 class Registry {
 public:
     std::vector<Job> jobs;
-    std::string section;  // given to every job added from now on
+    std::string section; // given to every job added from now on
 
     void image(const std::string& name, double wPt, double hPt, DrawFn fn) {
         Job j;
@@ -48,9 +48,8 @@ public:
     void guide(const std::string& krName, const std::string& base, double w, double h, const L3& t) {
         const std::string names[] = {krName, base + "_en.png", base + "_jp.png"};
         for (int lang = 0; lang < 3; ++lang)
-            image(names[lang], w, h, [t, lang](cairo_t* cr, double ww, double hh) {
-                speechBubble(cr, ww, hh, t.in(lang), lang);
-            });
+            image(names[lang], w, h,
+                  [t, lang](cairo_t* cr, double ww, double hh) { speechBubble(cr, ww, hh, t.in(lang), lang); });
     }
     void file(const std::string& name, AssetKind kind, double seconds, std::function<std::vector<unsigned char>()> fn,
               double cost) {
@@ -66,11 +65,16 @@ public:
 // ---- items ------------------------------------------------------------------------------
 
 Rgb familyTint(const std::string& f) {
-    if (f == "masquerade") return hex(0xb07ad8);
-    if (f == "ball") return hex(0xf59ac4);
-    if (f == "jeans") return hex(0x7fa8dc);
-    if (f == "hip") return hex(0xf5b942);
-    if (f == "punk") return hex(0x9a7aa8);
+    if (f == "masquerade")
+        return hex(0xb07ad8);
+    if (f == "ball")
+        return hex(0xf59ac4);
+    if (f == "jeans")
+        return hex(0x7fa8dc);
+    if (f == "hip")
+        return hex(0xf5b942);
+    if (f == "punk")
+        return hex(0x9a7aa8);
     return hex(0xe8c8d8);
 }
 
@@ -114,7 +118,8 @@ Box inkBox(const ItemRef& it, bool onePiece) {
                 y1 = std::max(y1, y);
             }
     cairo_surface_destroy(s);
-    if (x1 < 0) return c;
+    if (x1 < 0)
+        return c;
     const double left = c.cx - c.w / 2 + x0 / k, right = c.cx - c.w / 2 + (x1 + 1) / k;
     const double top = c.cy + c.h / 2 - y0 / k, bottom = c.cy + c.h / 2 - (y1 + 1) / k;
     return {(left + right) / 2, (top + bottom) / 2, right - left, top - bottom};
@@ -149,7 +154,8 @@ void drawThumb(cairo_t* cr, const ItemRef& it, double w, double h) {
         k = std::min(0.4 * pw / f.w, 2.5);
         const double shown = (ph - 4) / k;
         const bool lowEnd = it.part == "shoes" || it.part == "socks" || it.part == "gloves" || it.part == "necklace";
-        if (shown < f.h) cy = lowEnd ? f.cy - f.h / 2 + shown / 2 : f.cy + f.h / 2 - shown / 2;
+        if (shown < f.h)
+            cy = lowEnd ? f.cy - f.h / 2 + shown / 2 : f.cy + f.h / 2 - shown / 2;
     }
     cairo_save(cr);
     roundedRect(cr, px, py, pw, ph, 5);
@@ -180,7 +186,8 @@ void drawThumb(cairo_t* cr, const ItemRef& it, double w, double h) {
 void addItem(Registry& r, const std::string& family, const std::string& part, int index, const std::string& name,
              bool front, bool threeRow) {
     ItemRef it{family, part, index, front};
-    r.image(name + ".png", itemCanvas(it).w, itemCanvas(it).h, [it](cairo_t* cr, double, double) { drawItemImage(cr, it); });
+    r.image(name + ".png", itemCanvas(it).w, itemCanvas(it).h,
+            [it](cairo_t* cr, double, double) { drawItemImage(cr, it); });
     double th = threeRow ? 60 : 82;
     r.image(name + "_sub.png", 72, th, [it](cairo_t* cr, double w, double h) { drawThumb(cr, it, w, h); });
 }
@@ -188,11 +195,13 @@ void addItem(Registry& r, const std::string& family, const std::string& part, in
 void addRun(Registry& r, const std::string& family, const std::string& part, int count, bool threeRow,
             const std::string& word = "") {
     for (int i = 0; i < count; ++i)
-        addItem(r, family, part, i, family + "_" + (word.empty() ? part : word) + "_" + std::to_string(i), false, threeRow);
+        addItem(r, family, part, i, family + "_" + (word.empty() ? part : word) + "_" + std::to_string(i), false,
+                threeRow);
 }
 
 void addItems(Registry& r) {
-    for (int i = 0; i < 8; ++i) addItem(r, "masquerade", "dress", i, "masquerade_dress" + std::to_string(i), false, false);
+    for (int i = 0; i < 8; ++i)
+        addItem(r, "masquerade", "dress", i, "masquerade_dress" + std::to_string(i), false, false);
     addRun(r, "ball", "dress", 11, false);
     addRun(r, "masquerade", "earring", 8, true);
     addRun(r, "ball", "earring", 7, true);
@@ -206,22 +215,29 @@ void addItems(Registry& r) {
     addRun(r, "masquerade", "shoes", 8, false);
     addRun(r, "ball", "shoes", 11, false);
 
-    struct Run { const char* part; int count; bool threeRow; };
-    const Run jeans[] = {{"bag", 11, false}, {"bracelet", 9, true}, {"downclo", 16, true}, {"earring", 10, true},
-                         {"hair", 10, false}, {"necklace", 10, true}, {"shoes", 14, false}, {"sunglasses", 10, false},
+    struct Run {
+        const char* part;
+        int count;
+        bool threeRow;
+    };
+    const Run jeans[] = {{"bag", 11, false},  {"bracelet", 9, true},  {"downclo", 16, true}, {"earring", 10, true},
+                         {"hair", 10, false}, {"necklace", 10, true}, {"shoes", 14, false},  {"sunglasses", 10, false},
                          {"upclo", 16, true}, {"upperclo", 12, true}};
-    const Run hip[] = {{"bag", 12, false}, {"bracelet", 9, true}, {"downclo", 14, true}, {"earring", 10, true},
-                       {"hair", 12, false}, {"hat", 11, false}, {"necklace", 13, true}, {"shoes", 16, false},
-                       {"socks", 10, false}, {"sunglasses", 10, false}, {"upclo", 14, true}, {"upperclo", 14, true}};
-    const Run punk[] = {{"bag", 11, false}, {"bracelet", 9, true}, {"downclo", 15, true}, {"earring", 10, true},
-                        {"hair", 12, false}, {"hat", 7, false}, {"necklace", 13, true}, {"shoes", 16, false},
-                        {"socks", 9, false}, {"sunglasses", 10, false}, {"upclo", 16, true}, {"upperclo", 15, true}};
-    for (auto& x : jeans) addRun(r, "jeans", x.part, x.count, x.threeRow);
-    for (auto& x : hip) addRun(r, "hip", x.part, x.count, x.threeRow);
-    for (auto& x : punk) addRun(r, "punk", x.part, x.count, x.threeRow);
+    const Run hip[] = {{"bag", 12, false},   {"bracelet", 9, true},     {"downclo", 14, true},  {"earring", 10, true},
+                       {"hair", 12, false},  {"hat", 11, false},        {"necklace", 13, true}, {"shoes", 16, false},
+                       {"socks", 10, false}, {"sunglasses", 10, false}, {"upclo", 14, true},    {"upperclo", 14, true}};
+    const Run punk[] = {{"bag", 11, false},  {"bracelet", 9, true},     {"downclo", 15, true},  {"earring", 10, true},
+                        {"hair", 12, false}, {"hat", 7, false},         {"necklace", 13, true}, {"shoes", 16, false},
+                        {"socks", 9, false}, {"sunglasses", 10, false}, {"upclo", 16, true},    {"upperclo", 15, true}};
+    for (auto& x : jeans)
+        addRun(r, "jeans", x.part, x.count, x.threeRow);
+    for (auto& x : hip)
+        addRun(r, "hip", x.part, x.count, x.threeRow);
+    for (auto& x : punk)
+        addRun(r, "punk", x.part, x.count, x.threeRow);
 
     addRun(r, "wedding", "bouquet", 9, false);
-    for (int i = 9; i <= 12; ++i)  // the catalog's wedding bracelets carry bouquet names
+    for (int i = 9; i <= 12; ++i) // the catalog's wedding bracelets carry bouquet names
         addItem(r, "wedding", "corsage", i, "wedding_bouquet_" + std::to_string(i), false, true);
     addRun(r, "wedding", "bracelet", 4, true);
     addRun(r, "wedding", "crown", 9, false);
@@ -277,31 +293,33 @@ void addModels(Registry& r) {
             drawLips(cr, m, 0);
             drawStandardHair(cr, m);
         };
-        r.image("pop_model_sub_" + std::to_string(m) + ".png", 100, 150, [standardLook](cairo_t* cr, double w, double h) {
-            // upper body, transparent around the figure (the game tints it into a silhouette)
-            double k = h / 330;
-            cairo_translate(cr, w / 2, 0);
-            cairo_scale(cr, k, -k);
-            cairo_translate(cr, -130, -790);
-            standardLook(cr);
-        });
-        r.image("pop_model_sub_" + std::to_string(m) + "_c.png", 40, 40, [standardLook, m](cairo_t* cr, double w, double h) {
-            cairo_arc(cr, w / 2, h / 2, w / 2 - 1.5, 0, 2 * M_PI);
-            setVGradient(cr, 0, h, hex(0xffe3f0), lighten(modelLook(m).outfit, 0.4));
-            cairo_fill_preserve(cr);
-            cairo_save(cr);
-            cairo_clip(cr);
-            double k = w / 80;
-            cairo_translate(cr, w / 2, h / 2);
-            cairo_scale(cr, k, -k);
-            cairo_translate(cr, -130, -706);
-            standardLook(cr);
-            cairo_restore(cr);
-            cairo_arc(cr, w / 2, h / 2, w / 2 - 1.5, 0, 2 * M_PI);
-            setColor(cr, hex(0xf472a8));
-            cairo_set_line_width(cr, 2);
-            cairo_stroke(cr);
-        });
+        r.image("pop_model_sub_" + std::to_string(m) + ".png", 100, 150,
+                [standardLook](cairo_t* cr, double w, double h) {
+                    // upper body, transparent around the figure (the game tints it into a silhouette)
+                    double k = h / 330;
+                    cairo_translate(cr, w / 2, 0);
+                    cairo_scale(cr, k, -k);
+                    cairo_translate(cr, -130, -790);
+                    standardLook(cr);
+                });
+        r.image("pop_model_sub_" + std::to_string(m) + "_c.png", 40, 40,
+                [standardLook, m](cairo_t* cr, double w, double h) {
+                    cairo_arc(cr, w / 2, h / 2, w / 2 - 1.5, 0, 2 * M_PI);
+                    setVGradient(cr, 0, h, hex(0xffe3f0), lighten(modelLook(m).outfit, 0.4));
+                    cairo_fill_preserve(cr);
+                    cairo_save(cr);
+                    cairo_clip(cr);
+                    double k = w / 80;
+                    cairo_translate(cr, w / 2, h / 2);
+                    cairo_scale(cr, k, -k);
+                    cairo_translate(cr, -130, -706);
+                    standardLook(cr);
+                    cairo_restore(cr);
+                    cairo_arc(cr, w / 2, h / 2, w / 2 - 1.5, 0, 2 * M_PI);
+                    setColor(cr, hex(0xf472a8));
+                    cairo_set_line_width(cr, 2);
+                    cairo_stroke(cr);
+                });
     }
     r.image("guestmask.png", 260, 780, [](cairo_t* cr, double w, double h) {
         // opaque over head and shoulders (the top of the render), soft towards the chest
@@ -361,7 +379,8 @@ void addLettered(Registry& r) {
     btn("button_next_up", "button_next_down", 76, 30, {"다음", "Next", "次へ"}, pink);
     btn("button_ok2_up", "button_ok2_down", 90, 32, {"확인", "OK", "OK"}, mint);
     btn("pop_model_sub_buy_button_up", "pop_model_sub_buy_button_down", 100, 30, {"고용하기", "Hire", "雇う"}, gold);
-    btn("pop_model_sub_select_button_up", "pop_model_sub_select_button_down", 100, 30, {"선택", "Select", "選択"}, pink);
+    btn("pop_model_sub_select_button_up", "pop_model_sub_select_button_down", 100, 30, {"선택", "Select", "選択"},
+        pink);
     btn("pop_questlist_go_button_up", "pop_questlist_go_button_down", 56, 30, {"가기", "GO", "GO"}, gold);
     auto rotated = [&](const std::string& up, const std::string& down, const L3& t, Rgb base) {
         btn(up, down, 90, 40, t, base);
@@ -370,7 +389,11 @@ void addLettered(Registry& r) {
     rotated("frame_button_back_up", "frame_button_back_down", {"뒤로", "Back", "戻る"}, lilac);
 
     // camera result buttons: icon and word, drawn for a phone held upright
-    struct Cam { const char* base; Icon ic; L3 t; };
+    struct Cam {
+        const char* base;
+        Icon ic;
+        L3 t;
+    };
     const Cam cams[] = {{"camera-back", Icon::Back, {"다시 찍기", "Retake", "撮り直し"}},
                         {"camera-email", Icon::Mail, {"이메일", "E-mail", "メール"}},
                         {"camera-home", Icon::Home, {"홈", "Home", "ホーム"}},
@@ -386,13 +409,19 @@ void addLettered(Registry& r) {
     }
 
     // office bottom buttons
-    struct Office { const char* base; Icon ic; L3 t; Rgb c; };
-    const Office office[] = {{"main_button_f_show", Icon::Dress, {"패션쇼", "Fashion Show", "ショー"}, hex(0xf472a8)},
-                             {"main_button_contest", Icon::Contest, {"콘테스트", "Contest", "コンテスト"}, hex(0x6aa8e8)},
-                             {"main_button_model", Icon::Models, {"모델", "Models", "モデル"}, hex(0xb58be0)},
-                             {"main_button_picture", Icon::Picture, {"사진", "Pictures", "写真"}, hex(0x4fc3a1)},
-                             {"main_button_quest", Icon::Quest, {"퀘스트", "Quests", "クエスト"}, hex(0xf0a830)},
-                             {"main_button_award", Icon::Award, {"어워드", "Awards", "アワード"}, hex(0xe86a6a)}};
+    struct Office {
+        const char* base;
+        Icon ic;
+        L3 t;
+        Rgb c;
+    };
+    const Office office[] = {
+        {"main_button_f_show", Icon::Dress, {"패션쇼", "Fashion Show", "ショー"}, hex(0xf472a8)},
+        {"main_button_contest", Icon::Contest, {"콘테스트", "Contest", "コンテスト"}, hex(0x6aa8e8)},
+        {"main_button_model", Icon::Models, {"모델", "Models", "モデル"}, hex(0xb58be0)},
+        {"main_button_picture", Icon::Picture, {"사진", "Pictures", "写真"}, hex(0x4fc3a1)},
+        {"main_button_quest", Icon::Quest, {"퀘스트", "Quests", "クエスト"}, hex(0xf0a830)},
+        {"main_button_award", Icon::Award, {"어워드", "Awards", "アワード"}, hex(0xe86a6a)}};
     for (auto& o : office) {
         Icon ic = o.ic;
         Rgb c = o.c;
@@ -426,14 +455,18 @@ void addLettered(Registry& r) {
                    text(cr, s, lang, h * 0.62, w / 2, h / 2, {1, 1, 1}, w - 8);
                });
     // quest captions
-    struct Cap { const char* base; L3 t; };
-    const Cap caps[] = {{"pop_questlist_text_model_scout", {"모델 스카우트", "Model Scout", "モデルスカウト"}},
-                        {"pop_questlist_text_model_select", {"모델 선택", "Model Selection", "モデル選択"}},
-                        {"pop_questlist_text_attend_fshow", {"패션쇼 참가", "Fashion Show", "ファッションショー"}},
-                        {"pop_questlist_text_makeup", {"메이크업", "Makeup", "メイクアップ"}},
-                        {"pop_questlist_text_take_picture", {"사진 촬영", "Photo Shoot", "写真撮影"}},
-                        {"pop_questlist_text_attend_fshow_item", {"아이템 패션쇼", "Item Fashion Show", "アイテムショー"}},
-                        {"pop_questlist_text_change_picture", {"액자 바꾸기", "Frame Change", "フレーム変更"}}};
+    struct Cap {
+        const char* base;
+        L3 t;
+    };
+    const Cap caps[] = {
+        {"pop_questlist_text_model_scout", {"모델 스카우트", "Model Scout", "モデルスカウト"}},
+        {"pop_questlist_text_model_select", {"모델 선택", "Model Selection", "モデル選択"}},
+        {"pop_questlist_text_attend_fshow", {"패션쇼 참가", "Fashion Show", "ファッションショー"}},
+        {"pop_questlist_text_makeup", {"메이크업", "Makeup", "メイクアップ"}},
+        {"pop_questlist_text_take_picture", {"사진 촬영", "Photo Shoot", "写真撮影"}},
+        {"pop_questlist_text_attend_fshow_item", {"아이템 패션쇼", "Item Fashion Show", "アイテムショー"}},
+        {"pop_questlist_text_change_picture", {"액자 바꾸기", "Frame Change", "フレーム変更"}}};
     for (auto& c : caps)
         r.lettered(c.base, 180, 18, c.t, [](cairo_t* cr, double w, double h, const std::string& s, int lang) {
             Rgb ol{1, 1, 1};
@@ -445,18 +478,22 @@ void addLettered(Registry& r) {
         });
     // office guide captions
     r.guide("button_level_guide.png", "main_button_level_guide", 96, 34, {"인기 레벨", "Fame Level", "人気レベル"});
-    r.guide("main_button_f_show_guide.png", "main_button_f_show_guide", 80, 34, {"패션쇼 참가", "Enter a Show", "ショーに参加"});
-    r.guide("main_button_model_guide.png", "main_button_model_guide", 80, 34, {"모델 고용", "Hire Models", "モデルを雇う"});
+    r.guide("main_button_f_show_guide.png", "main_button_f_show_guide", 80, 34,
+            {"패션쇼 참가", "Enter a Show", "ショーに参加"});
+    r.guide("main_button_model_guide.png", "main_button_model_guide", 80, 34,
+            {"모델 고용", "Hire Models", "モデルを雇う"});
     r.guide("main_button_quest_guide.png", "main_button_quest_guide", 80, 34, {"퀘스트", "Quests", "クエスト"});
     r.guide("main_button_picture_guide2.png", "main_button_picture_guide2", 110, 34,
             {"사진을 저장하세요!", "Save a Photo!", "写真を保存!"});
     r.guide("main_button_award_guide.png", "main_button_award_guide", 80, 34, {"어워드", "Awards", "アワード"});
-    r.guide("main_button_contest_guide.png", "main_button_contest_guide", 80, 34, {"사진 콘테스트", "Photo Contest", "フォトコンテスト"});
-    r.guide("main_button_picture_guide.png", "main_button_picture_guide", 80, 34, {"액자", "Photo Frames", "フォトフレーム"});
+    r.guide("main_button_contest_guide.png", "main_button_contest_guide", 80, 34,
+            {"사진 콘테스트", "Photo Contest", "フォトコンテスト"});
+    r.guide("main_button_picture_guide.png", "main_button_picture_guide", 80, 34,
+            {"액자", "Photo Frames", "フォトフレーム"});
 }
 
 void addScreens(Registry& r) {
-    const double BW = 570, BH = 360;  // covers the widest and the tallest screens
+    const double BW = 570, BH = 360; // covers the widest and the tallest screens
     r.image("main_bg_0.png", BW, BH, [](cairo_t* cr, double w, double h) { officeBackground(cr, w, h); });
     r.image("bg_0.png", BW, BH, [](cairo_t* cr, double w, double h) { roomBackground(cr, w, h); });
     r.image("show_bg.png", BW, BH, [](cairo_t* cr, double w, double h) { showBackground(cr, w, h); });
@@ -471,9 +508,12 @@ void addScreens(Registry& r) {
         cairo_fill(cr);
     });
     for (int f = 0; f < 3; ++f)
-        r.image("title_1_logo_" + std::to_string(f) + ".png", 300, 110, [f](cairo_t* cr, double w, double h) { logo(cr, w, h, f); });
-    r.image("title_1_start_up.png", 160, 44, [](cairo_t* cr, double w, double h) { button(cr, w, h, "START", 1, 0, hex(0xf472a8)); });
-    r.image("title_1_start_down.png", 160, 44, [](cairo_t* cr, double w, double h) { button(cr, w, h, "START", 1, 1, hex(0xf472a8)); });
+        r.image("title_1_logo_" + std::to_string(f) + ".png", 300, 110,
+                [f](cairo_t* cr, double w, double h) { logo(cr, w, h, f); });
+    r.image("title_1_start_up.png", 160, 44,
+            [](cairo_t* cr, double w, double h) { button(cr, w, h, "START", 1, 0, hex(0xf472a8)); });
+    r.image("title_1_start_down.png", 160, 44,
+            [](cairo_t* cr, double w, double h) { button(cr, w, h, "START", 1, 1, hex(0xf472a8)); });
     r.image("kesh.png", 300, 120, [](cairo_t* cr, double w, double h) {
         Rgb ol = hex(0x9a1f52);
         text(cr, "kesh", 1, h * 0.55, w / 2, h * 0.45, hex(0xffffff), w, &ol, 3);
@@ -513,7 +553,7 @@ void addScreens(Registry& r) {
         roundedRect(cr, 14, 6, w - 16, h - 12, 8);
         setColor(cr, hex(0x7a2050), 0.85);
         cairo_fill(cr);
-        roundedRect(cr, 42.5, 10.5, 62, 9, 4.5);  // bed of the level bar (centred on 73.5, 15.5)
+        roundedRect(cr, 42.5, 10.5, 62, 9, 4.5); // bed of the level bar (centred on 73.5, 15.5)
         setColor(cr, hex(0x3a0f28));
         cairo_fill(cr);
         icon(cr, Icon::Star, 22, h / 2, 30);
@@ -574,7 +614,8 @@ void addScreens(Registry& r) {
             cairo_fill(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
             for (double x : {6.0, ww - 6})
-                for (double y : {6.0, hh2 - 6}) sparkle(cr, x, y, 4, {1, 1, 1});
+                for (double y : {6.0, hh2 - 6})
+                    sparkle(cr, x, y, 4, {1, 1, 1});
         });
     };
     // a saved 2x3 picture is 200 x 300 points, shown turned a quarter at 0.35; the 3x2 one at 0.44
@@ -616,23 +657,25 @@ void addScreens(Registry& r) {
     };
     r.image("makeup_bg.png", 300, 284, [bigPanel](cairo_t* cr, double w, double h) {
         bigPanel(cr, w, h, 4, hex(0xf7a8c8));
-        for (double y : {70.0, 145.0, 220.0}) {  // row shelves behind the thumbnails
+        for (double y : {70.0, 145.0, 220.0}) { // row shelves behind the thumbnails
             setColor(cr, {1, 1, 1}, 0.35);
             roundedRect(cr, 14, y - 33, w - 28, 66, 10);
             cairo_fill(cr);
         }
     });
-    r.image("clothes_bg_0.png", 310, 290, [bigPanel](cairo_t* cr, double w, double h) {
-        bigPanel(cr, w, h, 2, hex(0xe58ab4));
-    });
+    r.image("clothes_bg_0.png", 310, 290,
+            [bigPanel](cairo_t* cr, double w, double h) { bigPanel(cr, w, h, 2, hex(0xe58ab4)); });
     // the panel face leaves its top free so the tabs behind it still show
-    r.image("clothes_bg_2.png", 300, 255, [bigPanel](cairo_t* cr, double w, double h) {
-        bigPanel(cr, w, h, 31, hex(0xfbc4da));
-    });
-    struct Tab { const char* name; Icon ic; };
-    const Tab tabs[] = {{"bg_1_dress.png", Icon::Dress}, {"bg_1_jewel.png", Icon::Jewel}, {"bg_1_mask.png", Icon::Mask},
-                        {"bg_1_shoes.png", Icon::Shoes}, {"bg_1_veil.png", Icon::Veil}, {"bg_1_glasses.png", Icon::Glasses},
-                        {"bg_1_bag.png", Icon::Bag}, {"bg_1_hat.png", Icon::Hat}, {"bg_1_bouquet.png", Icon::Bouquet}};
+    r.image("clothes_bg_2.png", 300, 255,
+            [bigPanel](cairo_t* cr, double w, double h) { bigPanel(cr, w, h, 31, hex(0xfbc4da)); });
+    struct Tab {
+        const char* name;
+        Icon ic;
+    };
+    const Tab tabs[] = {
+        {"bg_1_dress.png", Icon::Dress}, {"bg_1_jewel.png", Icon::Jewel}, {"bg_1_mask.png", Icon::Mask},
+        {"bg_1_shoes.png", Icon::Shoes}, {"bg_1_veil.png", Icon::Veil},   {"bg_1_glasses.png", Icon::Glasses},
+        {"bg_1_bag.png", Icon::Bag},     {"bg_1_hat.png", Icon::Hat},     {"bg_1_bouquet.png", Icon::Bouquet}};
     for (auto& t : tabs) {
         Icon ic = t.ic;
         r.image(t.name, 42, 44, [ic](cairo_t* cr, double w, double h) {
@@ -824,13 +867,14 @@ void addScreens(Registry& r) {
     r.image("pop_window_0_long.png", 340, 200, [](cairo_t* cr, double w, double h) { window(cr, w, h); });
     r.image("pop_model_.png", 460, 280, [](cairo_t* cr, double w, double h) {
         window(cr, w, h);
-        roundedRect(cr, 18, 40, 120, 190, 10);  // the preview stage on the left
+        roundedRect(cr, 18, 40, 120, 190, 10); // the preview stage on the left
         setVGradient(cr, 40, 230, hex(0xffffff), hex(0xf9c6dc));
         cairo_fill(cr);
     });
     r.image("pop_modelselect_.png", 470, 295, [](cairo_t* cr, double w, double h) { window(cr, w, h, hex(0xe8d6ff)); });
     r.image("pop_themeselect_.png", 470, 295, [](cairo_t* cr, double w, double h) { window(cr, w, h, hex(0xffe6c8)); });
-    r.image("pop_questlist_bg_.png", 460, 280, [](cairo_t* cr, double w, double h) { window(cr, w, h, hex(0xfff0c8)); });
+    r.image("pop_questlist_bg_.png", 460, 280,
+            [](cairo_t* cr, double w, double h) { window(cr, w, h, hex(0xfff0c8)); });
     auto card = [&](const std::string& name, Rgb c) {
         r.image(name, 125, 196, [c](cairo_t* cr, double w, double h) {
             roundedRect(cr, 2, 2, w - 4, h - 4, 12);
@@ -839,7 +883,7 @@ void addScreens(Registry& r) {
             setColor(cr, darken(c, 0.3));
             cairo_set_line_width(cr, 2);
             cairo_stroke(cr);
-            roundedRect(cr, 8, 6, w - 16, 16, 8);  // name plate
+            roundedRect(cr, 8, 6, w - 16, 16, 8); // name plate
             setColor(cr, {1, 1, 1}, 0.8);
             cairo_fill(cr);
         });
@@ -878,7 +922,8 @@ void addScreens(Registry& r) {
         // switch labels are pictures, the same in every language
         icon(cr, Icon::Music, 60, h - 120, 26);
         icon(cr, Icon::Speaker, 60, h - 88.5, 26);
-        for (int k = 0; k < 5; ++k) icon(cr, Icon::Music, 290 + k * 30, 60 + (k % 2) * 20, 22, hex(0xc9a7eb));
+        for (int k = 0; k < 5; ++k)
+            icon(cr, Icon::Music, 290 + k * 30, 60 + (k % 2) * 20, 22, hex(0xc9a7eb));
     });
     for (int on = 0; on < 2; ++on)
         r.image(on ? "sound_option_on.png" : "sound_option_off.png", 90, 30, [on](cairo_t* cr, double w, double h) {
@@ -891,10 +936,10 @@ void addScreens(Registry& r) {
             text(cr, on ? "ON" : "OFF", 1, 12, on ? w * 0.38 : w * 0.62, h / 2, {1, 1, 1});
         });
     for (auto [name, ic] : std::vector<std::pair<std::string, Icon>>{{"pop_sub_coin.png", Icon::Coin},
-                                                                      {"pop_sub_dia.png", Icon::Diamond},
-                                                                      {"pop_sub_heart.png", Icon::Heart},
-                                                                      {"pop_sub_exp.png", Icon::Exp},
-                                                                      {"pop_sub_level.png", Icon::Level}}) {
+                                                                     {"pop_sub_dia.png", Icon::Diamond},
+                                                                     {"pop_sub_heart.png", Icon::Heart},
+                                                                     {"pop_sub_exp.png", Icon::Exp},
+                                                                     {"pop_sub_level.png", Icon::Level}}) {
         double s = (name == "pop_sub_coin.png" || name == "pop_sub_dia.png" || name == "pop_sub_level.png") ? 16 : 20;
         Icon i2 = ic;
         r.image(name, s, s, [i2](cairo_t* cr, double w, double h) { icon(cr, i2, w / 2, h / 2, w); });
@@ -902,7 +947,7 @@ void addScreens(Registry& r) {
     // quest list
     r.image("pop_questlist_bar.png", 404, 62, [](cairo_t* cr, double w, double h) {
         panel(cr, 1, 1, w - 2, h - 2, 12, hex(0xffd6e6), hex(0xe0568f), 1.5);
-        cairo_arc(cr, 23, 41, 19, 0, 2 * M_PI);  // portrait seat
+        cairo_arc(cr, 23, 41, 19, 0, 2 * M_PI); // portrait seat
         setColor(cr, {1, 1, 1}, 0.8);
         cairo_fill(cr);
     });
@@ -929,15 +974,20 @@ void addScreens(Registry& r) {
         text(cr, "CLEAR", 1, 12, 0, 0, hex(0xe8304e), w - 10);
         cairo_restore(cr);
     });
-    struct Ic { const char* name; Icon ic; double size; };
-    const Ic icons[] = {{"pop_questlist_dress.png", Icon::Dress, 30}, {"pop_questlist_jeans.png", Icon::Jeans, 30},
-                        {"pop_questlist_hip.png", Icon::Hat, 30},     {"pop_questlist_punk.png", Icon::Punk, 30},
-                        {"pop_questlist_wedding.png", Icon::Veil, 30}, {"pop_questlist_makeup.png", Icon::Makeup, 30},
-                        {"pop_questlist_camera.png", Icon::Camera, 30}, {"pop_questlist_frame.png", Icon::Frame, 44},
-                        {"pop_quest_item_bag.png", Icon::Bag, 26},     {"pop_quest_item_bouquet.png", Icon::Bouquet, 26},
-                        {"pop_quest_item_hat.png", Icon::Hat, 26},     {"pop_quest_item_jewel.png", Icon::Jewel, 26},
-                        {"pop_quest_item_mask.png", Icon::Mask, 26},   {"pop_quest_item_sunglasses.png", Icon::Glasses, 26},
-                        {"pop_quest_item_veil.png", Icon::Veil, 26}};
+    struct Ic {
+        const char* name;
+        Icon ic;
+        double size;
+    };
+    const Ic icons[] = {
+        {"pop_questlist_dress.png", Icon::Dress, 30},   {"pop_questlist_jeans.png", Icon::Jeans, 30},
+        {"pop_questlist_hip.png", Icon::Hat, 30},       {"pop_questlist_punk.png", Icon::Punk, 30},
+        {"pop_questlist_wedding.png", Icon::Veil, 30},  {"pop_questlist_makeup.png", Icon::Makeup, 30},
+        {"pop_questlist_camera.png", Icon::Camera, 30}, {"pop_questlist_frame.png", Icon::Frame, 44},
+        {"pop_quest_item_bag.png", Icon::Bag, 26},      {"pop_quest_item_bouquet.png", Icon::Bouquet, 26},
+        {"pop_quest_item_hat.png", Icon::Hat, 26},      {"pop_quest_item_jewel.png", Icon::Jewel, 26},
+        {"pop_quest_item_mask.png", Icon::Mask, 26},    {"pop_quest_item_sunglasses.png", Icon::Glasses, 26},
+        {"pop_quest_item_veil.png", Icon::Veil, 26}};
     for (auto& i : icons) {
         Icon ic = i.ic;
         r.image(i.name, i.size, i.size, [ic](cairo_t* cr, double w, double h) {
@@ -965,7 +1015,8 @@ void addScreens(Registry& r) {
         cairo_set_line_width(cr, 6);
         cairo_stroke(cr);
         for (double x : {ox - 6, ox + 218})
-            for (double y : {oy - 6, oy + 170}) sparkle(cr, x, y, 7, {1, 1, 1});
+            for (double y : {oy - 6, oy + 170})
+                sparkle(cr, x, y, 7, {1, 1, 1});
     });
     r.image("pop_theme_page.png", 10, 10, [](cairo_t* cr, double w, double h) {
         cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * M_PI);
@@ -977,7 +1028,12 @@ void addScreens(Registry& r) {
         setColor(cr, hex(0xf2a020));
         cairo_fill(cr);
     });
-    struct Theme { const char* card; const char* name; Icon ic; Rgb c; };
+    struct Theme {
+        const char* card;
+        const char* name;
+        Icon ic;
+        Rgb c;
+    };
     const Theme themes[] = {{"pop_theme_dress.png", "Couture", Icon::Dress, hex(0xb07ad8)},
                             {"pop_theme_jeans.png", "Jeans", Icon::Jeans, hex(0x7fa8dc)},
                             {"pop_theme_hip.png", "Hip-hop", Icon::Hat, hex(0xf5b942)},
@@ -989,7 +1045,9 @@ void addScreens(Registry& r) {
             roundedRect(cr, 1, 1, w - 2, h - 2, 10);
             setVGradient(cr, 0, h, lighten(th.c, 0.6), th.c);
             cairo_fill(cr);
-            for (int k = 0; k < 12; ++k) sparkle(cr, 10 + (k * 37) % static_cast<int>(w - 20), 10 + (k * 53) % static_cast<int>(h - 20), 3, {1, 1, 1}, 0.8);
+            for (int k = 0; k < 12; ++k)
+                sparkle(cr, 10 + (k * 37) % static_cast<int>(w - 20), 10 + (k * 53) % static_cast<int>(h - 20), 3,
+                        {1, 1, 1}, 0.8);
             icon(cr, th.ic, w / 2, h * 0.42, h * 0.45);
             Rgb ol = darken(th.c, 0.5);
             text(cr, th.name, 1, h * 0.13, w / 2, h * 0.82, {1, 1, 1}, w - 10, &ol, 1.5);
@@ -1021,7 +1079,8 @@ std::vector<unsigned char> plist(const Emitter& e) {
          "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
          "<plist version=\"1.0\">\n<dict>\n";
     for (auto& [k, v] : e.reals) {
-        bool integer = k == "maxParticles" || k == "emitterType" || k == "blendFuncSource" || k == "blendFuncDestination";
+        bool integer =
+            k == "maxParticles" || k == "emitterType" || k == "blendFuncSource" || k == "blendFuncDestination";
         char buf[64];
         if (integer)
             std::snprintf(buf, sizeof buf, "<integer>%d</integer>", static_cast<int>(v));
@@ -1037,21 +1096,57 @@ std::vector<unsigned char> plist(const Emitter& e) {
 Emitter baseEmitter(const std::string& texture) {
     Emitter e;
     e.texture = texture;
-    e.reals = {{"emitterType", 0}, {"maxParticles", 60}, {"duration", -1}, {"angle", 90}, {"angleVariance", 30},
-               {"speed", 60}, {"speedVariance", 20}, {"gravityx", 0}, {"gravityy", 0}, {"radialAcceleration", 0},
-               {"radialAccelVariance", 0}, {"tangentialAcceleration", 0}, {"tangentialAccelVariance", 0},
-               {"particleLifespan", 1.0}, {"particleLifespanVariance", 0.3}, {"startParticleSize", 32},
-               {"startParticleSizeVariance", 8}, {"finishParticleSize", 8}, {"finishParticleSizeVariance", 4},
-               {"sourcePositionx", 0}, {"sourcePositiony", 0}, {"sourcePositionVariancex", 10},
-               {"sourcePositionVariancey", 10}, {"rotationStart", 0}, {"rotationStartVariance", 180},
-               {"rotationEnd", 0}, {"rotationEndVariance", 180}, {"startColorRed", 1}, {"startColorGreen", 1},
-               {"startColorBlue", 1}, {"startColorAlpha", 1}, {"startColorVarianceRed", 0},
-               {"startColorVarianceGreen", 0}, {"startColorVarianceBlue", 0}, {"startColorVarianceAlpha", 0},
-               {"finishColorRed", 1}, {"finishColorGreen", 1}, {"finishColorBlue", 1}, {"finishColorAlpha", 0},
-               {"finishColorVarianceRed", 0}, {"finishColorVarianceGreen", 0}, {"finishColorVarianceBlue", 0},
-               {"finishColorVarianceAlpha", 0}, {"maxRadius", 0}, {"maxRadiusVariance", 0}, {"minRadius", 0},
-               {"minRadiusVariance", 0}, {"rotatePerSecond", 0}, {"rotatePerSecondVariance", 0},
-               {"blendFuncSource", 770}, {"blendFuncDestination", 1}};
+    e.reals = {{"emitterType", 0},
+               {"maxParticles", 60},
+               {"duration", -1},
+               {"angle", 90},
+               {"angleVariance", 30},
+               {"speed", 60},
+               {"speedVariance", 20},
+               {"gravityx", 0},
+               {"gravityy", 0},
+               {"radialAcceleration", 0},
+               {"radialAccelVariance", 0},
+               {"tangentialAcceleration", 0},
+               {"tangentialAccelVariance", 0},
+               {"particleLifespan", 1.0},
+               {"particleLifespanVariance", 0.3},
+               {"startParticleSize", 32},
+               {"startParticleSizeVariance", 8},
+               {"finishParticleSize", 8},
+               {"finishParticleSizeVariance", 4},
+               {"sourcePositionx", 0},
+               {"sourcePositiony", 0},
+               {"sourcePositionVariancex", 10},
+               {"sourcePositionVariancey", 10},
+               {"rotationStart", 0},
+               {"rotationStartVariance", 180},
+               {"rotationEnd", 0},
+               {"rotationEndVariance", 180},
+               {"startColorRed", 1},
+               {"startColorGreen", 1},
+               {"startColorBlue", 1},
+               {"startColorAlpha", 1},
+               {"startColorVarianceRed", 0},
+               {"startColorVarianceGreen", 0},
+               {"startColorVarianceBlue", 0},
+               {"startColorVarianceAlpha", 0},
+               {"finishColorRed", 1},
+               {"finishColorGreen", 1},
+               {"finishColorBlue", 1},
+               {"finishColorAlpha", 0},
+               {"finishColorVarianceRed", 0},
+               {"finishColorVarianceGreen", 0},
+               {"finishColorVarianceBlue", 0},
+               {"finishColorVarianceAlpha", 0},
+               {"maxRadius", 0},
+               {"maxRadiusVariance", 0},
+               {"minRadius", 0},
+               {"minRadiusVariance", 0},
+               {"rotatePerSecond", 0},
+               {"rotatePerSecondVariance", 0},
+               {"blendFuncSource", 770},
+               {"blendFuncDestination", 1}};
     return e;
 }
 
@@ -1075,57 +1170,104 @@ void addParticles(Registry& r) {
     tex("particle_makeup.png", hex(0xff9ac6), 1);
     tex("particle_star.png", hex(0xfff0a0), 2);
     tex("particle_glow.png", hex(0xffd6ea), 0);
-    struct P { const char* name; std::map<std::string, double> over; const char* texture; };
+    struct P {
+        const char* name;
+        std::map<std::string, double> over;
+        const char* texture;
+    };
     const P ps[] = {
-        {"makeup_particle.plist", {{"maxParticles", 30}, {"duration", 0.4}, {"speed", 80}, {"angleVariance", 180},
-                                   {"particleLifespan", 0.6}, {"startParticleSize", 60}, {"finishParticleSize", 10},
-                                   {"startColorGreen", 0.7}, {"startColorBlue", 0.85}}, "particle_makeup.png"},
-        {"makeup_particle_eye.plist", {{"maxParticles", 40}, {"duration", 1.5}, {"speed", 60}, {"angleVariance", 180},
-                                       {"particleLifespan", 0.8}, {"startParticleSize", 70},
-                                       {"startColorBlue", 0.9}}, "particle_makeup.png"},
-        {"title_star.plist", {{"maxParticles", 6}, {"speed", 5}, {"angleVariance", 180}, {"particleLifespan", 1.3},
-                              {"sourcePositionVariancex", 500}, {"sourcePositionVariancey", 150},
-                              {"startParticleSize", 48}, {"finishParticleSize", 16},
-                              {"rotatePerSecond", 90}}, "particle_star.png"},
-        {"level.plist", {{"emitterType", 1}, {"maxParticles", 80}, {"duration", 2}, {"maxRadius", 160},
-                         {"minRadius", 0}, {"rotatePerSecond", 120}, {"particleLifespan", 1.2},
-                         {"startColorGreen", 0.9}, {"startColorBlue", 0.5}}, "particle_star.png"},
-        {"runway.plist", {{"maxParticles", 50}, {"angle", 270}, {"angleVariance", 25}, {"speed", 120},
-                          {"gravityy", -60}, {"particleLifespan", 2}, {"sourcePositionVariancex", 60},
-                          {"startColorGreen", 0.85}, {"startColorBlue", 0.95}}, "particle_glow.png"},
+        {"makeup_particle.plist",
+         {{"maxParticles", 30},
+          {"duration", 0.4},
+          {"speed", 80},
+          {"angleVariance", 180},
+          {"particleLifespan", 0.6},
+          {"startParticleSize", 60},
+          {"finishParticleSize", 10},
+          {"startColorGreen", 0.7},
+          {"startColorBlue", 0.85}},
+         "particle_makeup.png"},
+        {"makeup_particle_eye.plist",
+         {{"maxParticles", 40},
+          {"duration", 1.5},
+          {"speed", 60},
+          {"angleVariance", 180},
+          {"particleLifespan", 0.8},
+          {"startParticleSize", 70},
+          {"startColorBlue", 0.9}},
+         "particle_makeup.png"},
+        {"title_star.plist",
+         {{"maxParticles", 6},
+          {"speed", 5},
+          {"angleVariance", 180},
+          {"particleLifespan", 1.3},
+          {"sourcePositionVariancex", 500},
+          {"sourcePositionVariancey", 150},
+          {"startParticleSize", 48},
+          {"finishParticleSize", 16},
+          {"rotatePerSecond", 90}},
+         "particle_star.png"},
+        {"level.plist",
+         {{"emitterType", 1},
+          {"maxParticles", 80},
+          {"duration", 2},
+          {"maxRadius", 160},
+          {"minRadius", 0},
+          {"rotatePerSecond", 120},
+          {"particleLifespan", 1.2},
+          {"startColorGreen", 0.9},
+          {"startColorBlue", 0.5}},
+         "particle_star.png"},
+        {"runway.plist",
+         {{"maxParticles", 50},
+          {"angle", 270},
+          {"angleVariance", 25},
+          {"speed", 120},
+          {"gravityy", -60},
+          {"particleLifespan", 2},
+          {"sourcePositionVariancex", 60},
+          {"startColorGreen", 0.85},
+          {"startColorBlue", 0.95}},
+         "particle_glow.png"},
     };
     for (auto& p : ps) {
         Emitter e = baseEmitter(p.texture);
-        for (auto& [k, v] : p.over) e.reals[k] = v;
-        r.file(p.name, AssetKind::Particle, 0, [e] { return plist(e); }, 1);
+        for (auto& [k, v] : p.over)
+            e.reals[k] = v;
+        r.file(
+            p.name, AssetKind::Particle, 0, [e] { return plist(e); }, 1);
     }
 }
 
 void addSounds(Registry& r) {
-    const char* effects[] = {"applause.mp3", "button.ogg", "button_2.ogg", "button_end.ogg", "coincharge.ogg",
-                             "effect_light.ogg", "levelup.ogg", "modelunlock.ogg", "makeup.mp3", "alert.mp3",
-                             "camera.ogg"};
+    const char* effects[] = {"applause.mp3",   "button.ogg",       "button_2.ogg", "button_end.ogg",
+                             "coincharge.ogg", "effect_light.ogg", "levelup.ogg",  "modelunlock.ogg",
+                             "makeup.mp3",     "alert.mp3",        "camera.ogg"};
     for (const char* n : effects) {
         std::string name = n;
         double sec = static_cast<double>(effectFrames(name)) / kSampleRate;
         bool mp3 = name.size() > 4 && name.substr(name.size() - 4) == ".mp3";
-        r.file(name, AssetKind::Sound, sec, [name, mp3] {
-            Pcm p = synthEffect(name);
-            return mp3 ? encodeMp3(p) : encodeOgg(p, static_cast<uint32_t>(hashKey(name)));
-        }, sec * 4e6);
+        r.file(
+            name, AssetKind::Sound, sec,
+            [name, mp3] {
+                Pcm p = synthEffect(name);
+                return mp3 ? encodeMp3(p) : encodeOgg(p, static_cast<uint32_t>(hashKey(name)));
+            },
+            sec * 4e6);
     }
     for (const char* n : {"title.mp3", "main.mp3", "dressroom.mp3", "runway.mp3"}) {
         std::string name = n;
         double sec = static_cast<double>(tuneFrames(name)) / kSampleRate;
-        r.file(name, AssetKind::Music, sec, [name] { return encodeMp3(synthTune(name)); }, sec * 4e6);
+        r.file(
+            name, AssetKind::Music, sec, [name] { return encodeMp3(synthTune(name)); }, sec * 4e6);
     }
 }
 
 std::vector<Job> build() {
     Registry r;
     const std::pair<const char*, void (*)(Registry&)> sections[] = {
-        {"models", addModels},     {"makeup", addMakeup},       {"items", addItems},   {"lettered", addLettered},
-        {"screens", addScreens},   {"particles", addParticles}, {"sounds", addSounds},
+        {"models", addModels},   {"makeup", addMakeup},       {"items", addItems},   {"lettered", addLettered},
+        {"screens", addScreens}, {"particles", addParticles}, {"sounds", addSounds},
     };
     for (auto& [name, add] : sections) {
         r.section = name;
@@ -1134,7 +1276,7 @@ std::vector<Job> build() {
     return std::move(r.jobs);
 }
 
-}  // namespace
+} // namespace
 
 const std::vector<Job>& jobs() {
     static const std::vector<Job> all = build();
@@ -1145,7 +1287,8 @@ const Job* findJob(std::string_view name) {
     static const std::map<std::string, size_t, std::less<>> index = [] {
         std::map<std::string, size_t, std::less<>> m;
         const auto& j = jobs();
-        for (size_t i = 0; i < j.size(); ++i) m.emplace(j[i].info.name, i);
+        for (size_t i = 0; i < j.size(); ++i)
+            m.emplace(j[i].info.name, i);
         return m;
     }();
     auto it = index.find(name);
@@ -1155,7 +1298,8 @@ const Job* findJob(std::string_view name) {
 const std::vector<AssetInfo>& manifest() {
     static const std::vector<AssetInfo> all = [] {
         std::vector<AssetInfo> v;
-        for (auto& j : jobs()) v.push_back(j.info);
+        for (auto& j : jobs())
+            v.push_back(j.info);
         return v;
     }();
     return all;
@@ -1166,4 +1310,4 @@ const AssetInfo* findAsset(std::string_view name) {
     return j ? &j->info : nullptr;
 }
 
-}  // namespace artgen
+} // namespace artgen

@@ -7,11 +7,15 @@ namespace artgen {
 
 void smoothPath(cairo_t* cr, const std::vector<Pt>& p, bool closed) {
     size_t n = p.size();
-    if (n < 2) return;
+    if (n < 2)
+        return;
     auto at = [&](long i) -> Pt {
-        if (closed) return p[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))];
-        if (i < 0) return p[0];
-        if (i >= static_cast<long>(n)) return p[n - 1];
+        if (closed)
+            return p[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))];
+        if (i < 0)
+            return p[0];
+        if (i >= static_cast<long>(n))
+            return p[n - 1];
         return p[static_cast<size_t>(i)];
     };
     cairo_new_sub_path(cr);
@@ -22,13 +26,15 @@ void smoothPath(cairo_t* cr, const std::vector<Pt>& p, bool closed) {
         cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6,
                        p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
     }
-    if (closed) cairo_close_path(cr);
+    if (closed)
+        cairo_close_path(cr);
 }
 
 std::vector<Pt> mirrored(const std::vector<Pt>& pts) {
     std::vector<Pt> out;
     out.reserve(pts.size());
-    for (auto it = pts.rbegin(); it != pts.rend(); ++it) out.push_back({260 - it->x, it->y});
+    for (auto it = pts.rbegin(); it != pts.rend(); ++it)
+        out.push_back({260 - it->x, it->y});
     return out;
 }
 
@@ -49,13 +55,13 @@ const uint32_t kWear[] = {0xf6b7c9, 0xffffff, 0xf2d6e6, 0xcfe3f5, 0xe8d2f4, 0xfb
 const uint32_t kOutfit[] = {0xe75a8c, 0x7ec8e3, 0xf3a953, 0x9b7fd1, 0x5cc39a, 0xf27b6b,
                             0xf5c84c, 0x6f8fe0, 0xd66fc4, 0x4fb6b0, 0xe8839d, 0x8cc152};
 
-}  // namespace
+} // namespace
 
 ModelLook modelLook(int m) {
     ModelLook l;
     l.skin = hex(kSkins[(m * 5) % 12]);
     l.hair = hex(kHairs[(m * 7 + 3) % 12]);
-    if (m == 19) {  // the unhireable model keeps her pink look
+    if (m == 19) { // the unhireable model keeps her pink look
         l.skin = hex(0xf8c8cf);
         l.hair = hex(0xf08fb0);
     }
@@ -75,21 +81,17 @@ ModelLook modelLook(int m) {
 namespace {
 
 // Right half of the figure; the left half mirrors it about x = 130.
-const std::vector<Pt> kTorsoRight = {{140, 652}, {158, 645}, {172, 639}, {179, 628}, {174, 606},
-                                     {169, 586}, {163, 556}, {156, 522}, {160, 492}, {169, 462},
-                                     {173, 440}, {168, 418}, {150, 404}};
-const std::vector<Pt> kArmRight = {{176, 634}, {186, 612}, {190, 570}, {193, 505}, {196, 450},
-                                   {200, 406}, {203, 392}, {205, 374}, {201, 357}, {194, 355},
-                                   {190, 366}, {190, 392}, {188, 406}, {184, 452}, {180, 505},
-                                   {176, 552}, {170, 596}};
-const std::vector<Pt> kLegRight = {{172, 442}, {173, 400}, {169, 340}, {162, 290}, {158, 250},
-                                   {160, 210}, {158, 160}, {151, 100}, {148, 62}, {151, 44},
-                                   {156, 22}, {152, 7}, {142, 6}, {137, 20}, {136, 44},
-                                   {137, 62}, {138, 112}, {137, 170}, {139, 250}, {137, 300},
-                                   {134, 360}, {131, 402}, {150, 410}};
-const std::vector<Pt> kHead = {{100, 716}, {104, 738}, {116, 750}, {130, 753}, {144, 750},
-                               {156, 738}, {160, 716}, {158, 698}, {150, 682}, {140, 674},
-                               {130, 671}, {120, 674}, {110, 682}, {102, 698}};
+const std::vector<Pt> kTorsoRight = {{140, 652}, {158, 645}, {172, 639}, {179, 628}, {174, 606}, {169, 586}, {163, 556},
+                                     {156, 522}, {160, 492}, {169, 462}, {173, 440}, {168, 418}, {150, 404}};
+const std::vector<Pt> kArmRight = {{176, 634}, {186, 612}, {190, 570}, {193, 505}, {196, 450}, {200, 406},
+                                   {203, 392}, {205, 374}, {201, 357}, {194, 355}, {190, 366}, {190, 392},
+                                   {188, 406}, {184, 452}, {180, 505}, {176, 552}, {170, 596}};
+const std::vector<Pt> kLegRight = {{172, 442}, {173, 400}, {169, 340}, {162, 290}, {158, 250}, {160, 210},
+                                   {158, 160}, {151, 100}, {148, 62},  {151, 44},  {156, 22},  {152, 7},
+                                   {142, 6},   {137, 20},  {136, 44},  {137, 62},  {138, 112}, {137, 170},
+                                   {139, 250}, {137, 300}, {134, 360}, {131, 402}, {150, 410}};
+const std::vector<Pt> kHead = {{100, 716}, {104, 738}, {116, 750}, {130, 753}, {144, 750}, {156, 738}, {160, 716},
+                               {158, 698}, {150, 682}, {140, 674}, {130, 671}, {120, 674}, {110, 682}, {102, 698}};
 
 std::vector<Pt> torso() {
     std::vector<Pt> t = kTorsoRight;
@@ -102,7 +104,8 @@ std::vector<Pt> torso() {
 std::vector<Pt> headShape(double jaw) {
     std::vector<Pt> h = kHead;
     for (auto& p : h)
-        if (p.y < 712) p.x = 130 + (p.x - 130) * jaw;
+        if (p.y < 712)
+            p.x = 130 + (p.x - 130) * jaw;
     return h;
 }
 
@@ -128,7 +131,7 @@ void bodyShapes(cairo_t* cr, const ModelLook& l, const std::function<void()>& pa
     paint();
 }
 
-}  // namespace
+} // namespace
 
 void drawBody(cairo_t* cr, int model) {
     ModelLook l = modelLook(model);
@@ -195,7 +198,8 @@ void drawBody(cairo_t* cr, int model) {
     }
     // underwear
     setColor(cr, l.underwear);
-    for (int s : {-1, 1}) ellipsePath(cr, 130 + s * 16, 588, 15, 11);
+    for (int s : {-1, 1})
+        ellipsePath(cr, 130 + s * 16, 588, 15, 11);
     cairo_fill(cr);
     cairo_rectangle(cr, 100, 576, 60, 5);
     cairo_fill(cr);
@@ -333,12 +337,19 @@ void drawHair(cairo_t* cr, const HairStyle& s) {
     Rgb base = s.color, hi = lighten(s.color, 0.3), lo = darken(s.color, 0.3);
     double v = s.volume;
     // crown
-    smoothPath(cr, {{96 - v, 712}, {98 - v, 742}, {112, 764 + v * 0.6}, {130, 770 + v * 0.7},
-                    {148, 764 + v * 0.6}, {162 + v, 742}, {164 + v, 712}, {150, 732}, {110, 732}});
+    smoothPath(cr, {{96 - v, 712},
+                    {98 - v, 742},
+                    {112, 764 + v * 0.6},
+                    {130, 770 + v * 0.7},
+                    {148, 764 + v * 0.6},
+                    {162 + v, 742},
+                    {164 + v, 712},
+                    {150, 732},
+                    {110, 732}});
     setVGradient(cr, 775, 700, hi, base);
     cairo_fill(cr);
     double L = s.length;
-    if (s.updo == 4) {  // mohawk: a crest of spikes, shaved sides
+    if (s.updo == 4) { // mohawk: a crest of spikes, shaved sides
         cairo_new_path(cr);
         cairo_move_to(cr, 116, 745);
         for (int i = 0; i <= 6; ++i) {
@@ -357,28 +368,40 @@ void drawHair(cairo_t* cr, const HairStyle& s) {
         for (int side : {-1, 1}) {
             auto X = [&](double dx) { return 130 + side * dx; };
             double w = s.wave;
-            std::vector<Pt> fall = {{X(33 + v), 725},  {X(36 + v), 700},        {X(38 + v * 1.4), 660},
+            std::vector<Pt> fall = {{X(33 + v), 725},
+                                    {X(36 + v), 700},
+                                    {X(38 + v * 1.4), 660},
                                     {X(42 + v * 1.6), std::max(L + 40, 600.0)},
-                                    {X(44 + v * 1.8 + w), L + 8}, {X(38 + v), L},
-                                    {X(30 + w), L + 6},          {X(24), std::min(L + 40, 650.0)},
-                                    {X(26), 680},                {X(27.5), 712}};
-            if (L >= 640) fall = {{X(33 + v), 725}, {X(36 + v), 700}, {X(38 + v + w), L + 4},
-                                  {X(30), L},       {X(27), 690},     {X(27.5), 712}};
+                                    {X(44 + v * 1.8 + w), L + 8},
+                                    {X(38 + v), L},
+                                    {X(30 + w), L + 6},
+                                    {X(24), std::min(L + 40, 650.0)},
+                                    {X(26), 680},
+                                    {X(27.5), 712}};
+            if (L >= 640)
+                fall = {{X(33 + v), 725}, {X(36 + v), 700}, {X(38 + v + w), L + 4},
+                        {X(30), L},       {X(27), 690},     {X(27.5), 712}};
             smoothPath(cr, fall);
             setVGradient(cr, 730, L, base, lo);
             cairo_fill(cr);
         }
     }
-    if (s.updo == 1) {  // top bun
+    if (s.updo == 1) { // top bun
         ellipsePath(cr, 130, 774 + v * 0.5, 16, 12);
         setVGradient(cr, 788, 762, hi, base);
         cairo_fill(cr);
-    } else if (s.updo == 2 || s.updo == 3 || s.updo == 5) {  // tails
+    } else if (s.updo == 2 || s.updo == 3 || s.updo == 5) { // tails
         for (int side : (s.updo == 3 ? std::vector<int>{-1, 1} : std::vector<int>{1})) {
             auto X = [&](double dx) { return 130 + side * dx; };
             double bottom = s.updo == 5 ? 560 : 610;
-            smoothPath(cr, {{X(28), 752}, {X(46), 748}, {X(56 + v), 710}, {X(58 + v + s.wave), 660},
-                            {X(52), bottom}, {X(46), bottom + 30}, {X(44), 690}, {X(36), 735}});
+            smoothPath(cr, {{X(28), 752},
+                            {X(46), 748},
+                            {X(56 + v), 710},
+                            {X(58 + v + s.wave), 660},
+                            {X(52), bottom},
+                            {X(46), bottom + 30},
+                            {X(44), 690},
+                            {X(36), 735}});
             setVGradient(cr, 760, bottom, base, lo);
             cairo_fill(cr);
             if (s.updo == 5) {
@@ -419,19 +442,19 @@ void drawHair(cairo_t* cr, const HairStyle& s) {
     cairo_curve_to(cr, 115, 668, 103, 680, 101.5, 700);
     cairo_close_path(cr);
     cairo_fill(cr);
-    cairo_rectangle(cr, 118, 560, 24, 110);  // the neck
+    cairo_rectangle(cr, 118, 560, 24, 110); // the neck
     cairo_fill(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     // fringe over the forehead, always above the brows
     setVGradient(cr, 760, 728, base, darken(base, 0.1));
     cairo_new_path(cr);
     switch (s.bangs) {
-    case 1:  // swept to one side
+    case 1: // swept to one side
         cairo_move_to(cr, 100, 728);
         cairo_curve_to(cr, 112, 740, 140, 752, 162, 734);
         cairo_curve_to(cr, 150, 745, 120, 742, 100, 728);
         break;
-    case 2:  // full fringe
+    case 2: // full fringe
         cairo_move_to(cr, 101, 733);
         for (int i = 0; i < 7; ++i) {
             double x0 = 101 + i * 58.0 / 7;
@@ -440,7 +463,7 @@ void drawHair(cairo_t* cr, const HairStyle& s) {
         cairo_line_to(cr, 159, 750);
         cairo_curve_to(cr, 145, 760, 115, 760, 101, 750);
         break;
-    case 3:  // centre part
+    case 3: // centre part
         cairo_move_to(cr, 130, 752);
         cairo_curve_to(cr, 118, 748, 106, 740, 101, 722);
         cairo_line_to(cr, 106, 730);
@@ -449,7 +472,8 @@ void drawHair(cairo_t* cr, const HairStyle& s) {
         cairo_line_to(cr, 159, 722);
         cairo_curve_to(cr, 154, 740, 142, 748, 130, 752);
         break;
-    default: break;
+    default:
+        break;
     }
     cairo_close_path(cr);
     cairo_fill(cr);
@@ -490,7 +514,9 @@ void drawHair(cairo_t* cr, const HairStyle& s) {
     cairo_restore(cr);
 }
 
-void drawStandardHair(cairo_t* cr, int model) { drawHair(cr, hairForModel(model)); }
+void drawStandardHair(cairo_t* cr, int model) {
+    drawHair(cr, hairForModel(model));
+}
 
 void drawStandardClothes(cairo_t* cr, int model) {
     ModelLook l = modelLook(model);
@@ -499,31 +525,28 @@ void drawStandardClothes(cairo_t* cr, int model) {
     int style = l.outfitStyle;
     double hem = (style % 2 == 0) ? 300 : 360;
     // a simple day dress: bodice following the torso, flared skirt
-    std::vector<Pt> right = {{142, 640}, {160, 640}, {174, 632}, {172, 604}, {168, 584},
-                             {160, 540}, {158, 520}, {166, 470}, {180, 400}, {196, hem + 10},
-                             {200, hem}};
-    if (style >= 4) right = {{142, 640}, {160, 640}, {174, 632}, {172, 604}, {168, 584},
-                             {160, 540}, {158, 520}, {170, 470}, {178, 440}, {176, 420},
-                             {172, 350}, {166, 250}, {164, 70}, {146, 60}};
+    std::vector<Pt> right = {{142, 640}, {160, 640}, {174, 632}, {172, 604},      {168, 584}, {160, 540},
+                             {158, 520}, {166, 470}, {180, 400}, {196, hem + 10}, {200, hem}};
+    if (style >= 4)
+        right = {{142, 640}, {160, 640}, {174, 632}, {172, 604}, {168, 584}, {160, 540}, {158, 520},
+                 {170, 470}, {178, 440}, {176, 420}, {172, 350}, {166, 250}, {164, 70},  {146, 60}};
     std::vector<Pt> pts = right;
     pts.push_back({130, style >= 4 ? 400.0 : hem - 4});
     auto left = mirrored(right);
     pts.insert(pts.end(), left.begin(), left.end());
-    if (style >= 4) {  // trousers and a blouse
-        std::vector<Pt> legs = {{168, 480}, {174, 430}, {172, 340}, {165, 250}, {164, 70},
-                                {140, 66}, {139, 250}, {135, 380}, {130, 400}, {125, 380},
-                                {121, 250}, {120, 66}, {96, 70}, {95, 250}, {88, 340},
-                                {86, 430}, {92, 480}};
+    if (style >= 4) { // trousers and a blouse
+        std::vector<Pt> legs = {{168, 480}, {174, 430}, {172, 340}, {165, 250}, {164, 70},  {140, 66},
+                                {139, 250}, {135, 380}, {130, 400}, {125, 380}, {121, 250}, {120, 66},
+                                {96, 70},   {95, 250},  {88, 340},  {86, 430},  {92, 480}};
         smoothPath(cr, legs);
         setColor(cr, c2);
         cairo_fill_preserve(cr);
         setColor(cr, darken(c2, 0.3));
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
-        std::vector<Pt> top = {{142, 640}, {160, 640}, {176, 632}, {188, 590}, {192, 555},
-                               {180, 552}, {172, 585}, {160, 540}, {166, 470}, {130, 462},
-                               {94, 470}, {100, 540}, {88, 585}, {80, 552}, {68, 555},
-                               {72, 590}, {84, 632}, {100, 640}, {118, 640}, {130, 626}};
+        std::vector<Pt> top = {{142, 640}, {160, 640}, {176, 632}, {188, 590}, {192, 555}, {180, 552}, {172, 585},
+                               {160, 540}, {166, 470}, {130, 462}, {94, 470},  {100, 540}, {88, 585},  {80, 552},
+                               {68, 555},  {72, 590},  {84, 632},  {100, 640}, {118, 640}, {130, 626}};
         smoothPath(cr, top);
         setVGradient(cr, 640, 460, lighten(c, 0.2), c);
         cairo_fill_preserve(cr);
@@ -564,4 +587,4 @@ void drawStandardClothes(cairo_t* cr, int model) {
     cairo_restore(cr);
 }
 
-}  // namespace artgen
+} // namespace artgen

@@ -11,7 +11,7 @@ constexpr int kSampleRate = 44100;
 
 struct Pcm {
     int channels = 1;
-    std::vector<float> samples;  // interleaved, -1..1
+    std::vector<float> samples; // interleaved, -1..1
     [[nodiscard]] size_t frames() const { return samples.size() / static_cast<size_t>(channels); }
 };
 
@@ -26,4 +26,4 @@ size_t effectFrames(const std::string& name);
 std::vector<unsigned char> encodeOgg(const Pcm& pcm, uint32_t serial);
 std::vector<unsigned char> encodeMp3(const Pcm& pcm);
 
-}  // namespace artgen
+} // namespace artgen

@@ -5,8 +5,8 @@
 namespace artgen {
 
 namespace {
-const Rgb kPink = hex(0xf472a8), kGold = hex(0xf2c14e), kBerry = hex(0xb8336a),
-          kLilac = hex(0xc9a7eb), kMint = hex(0x9de0c8), kSky = hex(0x9cc9f5), kCream = hex(0xfff4f8);
+const Rgb kPink = hex(0xf472a8), kGold = hex(0xf2c14e), kBerry = hex(0xb8336a), kLilac = hex(0xc9a7eb),
+          kMint = hex(0x9de0c8), kSky = hex(0x9cc9f5), kCream = hex(0xfff4f8);
 }
 
 void icon(cairo_t* cr, Icon which, double cx, double cy, double s, Rgb tint) {
@@ -397,8 +397,10 @@ void icon(cairo_t* cr, Icon which, double cx, double cy, double s, Rgb tint) {
 }
 
 void button(cairo_t* cr, double w, double h, const std::string& label, int lang, int state, Rgb base) {
-    if (state == 1) base = darken(base, 0.18);
-    if (state == 2) base = hex(0xb8b0b4);
+    if (state == 1)
+        base = darken(base, 0.18);
+    if (state == 2)
+        base = hex(0xb8b0b4);
     double off = state == 1 ? 1.0 : 0.0;
     panel(cr, 1, 1 + off, w - 2, h - 2 - off, h * 0.42, base, darken(base, 0.35), 1.6);
     Rgb white{1, 1, 1};
@@ -465,7 +467,7 @@ static void sparkleField(cairo_t* cr, double w, double h, uint64_t seed, int n) 
 }
 
 void officeBackground(cairo_t* cr, double w, double h) {
-    double ox = (w - 480) / 2, oy = (h - 320) / 2;  // the 480 x 320 design area
+    double ox = (w - 480) / 2, oy = (h - 320) / 2; // the 480 x 320 design area
     setVGradient(cr, 0, h, hex(0xfde4ef), hex(0xf7c9dc));
     cairo_paint(cr);
     // wallpaper stripes
@@ -483,7 +485,8 @@ void officeBackground(cairo_t* cr, double w, double h) {
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
     setColor(cr, hex(0xc9b6e8), 0.8);
-    for (int k = 0; k < 7; ++k) cairo_rectangle(cr, wx + 6 + k * 20, wy + 60 - (k * 37 % 40), 16, 60 + (k * 37 % 40));
+    for (int k = 0; k < 7; ++k)
+        cairo_rectangle(cr, wx + 6 + k * 20, wy + 60 - (k * 37 % 40), 16, 60 + (k * 37 % 40));
     cairo_fill(cr);
     setColor(cr, {1, 1, 1});
     cairo_rectangle(cr, wx + 73, wy, 4, 120);
@@ -579,14 +582,16 @@ void showBackground(cairo_t* cr, double w, double h) {
     Rng r(1234);
     for (int row = 0; row < 2; ++row)
         for (double x = 5; x < w; x += 22) {
-            if (std::fabs(x - w / 2) < 120 + row * 40) continue;
+            if (std::fabs(x - w / 2) < 120 + row * 40)
+                continue;
             double y = h - 30 + row * 22 + r.range(-4, 4);
             setColor(cr, hex(0x140818), 0.9);
             cairo_arc(cr, x, y - 16, 7, 0, 2 * M_PI);
             cairo_fill(cr);
             roundedRect(cr, x - 10, y - 8, 20, 40, 8);
             cairo_fill(cr);
-            if (r.below(4) == 0) sparkle(cr, x + 6, y - 26, 5, {1, 1, 1}, 0.9);  // a camera flash
+            if (r.below(4) == 0)
+                sparkle(cr, x + 6, y - 26, 5, {1, 1, 1}, 0.9); // a camera flash
         }
     // stage backdrop with the logo
     roundedRect(cr, w / 2 - 110, h * 0.08, 220, 70, 10);
@@ -625,7 +630,7 @@ void galleryBackground(cairo_t* cr, double w, double h) {
 void titleBackground(cairo_t* cr, double w, double h) {
     setRadial(cr, w / 2, h * 0.45, w * 0.7, hex(0xffd6ea), hex(0xe25b9a));
     cairo_paint(cr);
-    for (int k = 0; k < 16; ++k) {  // light rays
+    for (int k = 0; k < 16; ++k) { // light rays
         double a = k * M_PI / 8;
         cairo_move_to(cr, w / 2, h * 0.45);
         cairo_line_to(cr, w / 2 + 600 * std::cos(a), h * 0.45 + 600 * std::sin(a));
@@ -670,4 +675,4 @@ void logo(cairo_t* cr, double w, double h, int frame) {
                 frame == 1 ? Rgb{1, 1, 1} : hex(0xfff0a0), 0.95);
 }
 
-}  // namespace artgen
+} // namespace artgen

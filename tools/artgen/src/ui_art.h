@@ -8,9 +8,42 @@
 namespace artgen {
 
 enum class Icon {
-    Coin, Diamond, Heart, Star, Exp, Camera, Home, Mail, Save, Back, Music, Speaker, ZoomIn, ZoomOut,
-    Dress, Jewel, Mask, Shoes, Glasses, Bag, Hat, Veil, Bouquet, Makeup, Frame, Jeans, Punk,
-    Models, Quest, Picture, Award, Contest, Rotate, Cancel, Shutter, Level
+    Coin,
+    Diamond,
+    Heart,
+    Star,
+    Exp,
+    Camera,
+    Home,
+    Mail,
+    Save,
+    Back,
+    Music,
+    Speaker,
+    ZoomIn,
+    ZoomOut,
+    Dress,
+    Jewel,
+    Mask,
+    Shoes,
+    Glasses,
+    Bag,
+    Hat,
+    Veil,
+    Bouquet,
+    Makeup,
+    Frame,
+    Jeans,
+    Punk,
+    Models,
+    Quest,
+    Picture,
+    Award,
+    Contest,
+    Rotate,
+    Cancel,
+    Shutter,
+    Level
 };
 
 void icon(cairo_t* cr, Icon which, double cx, double cy, double size, Rgb tint = {-1, 0, 0});
@@ -30,4 +63,4 @@ void galleryBackground(cairo_t* cr, double w, double h);
 void titleBackground(cairo_t* cr, double w, double h);
 void logo(cairo_t* cr, double w, double h, int frame);
 
-}  // namespace artgen
+} // namespace artgen

@@ -14,4 +14,4 @@ int generate(const std::string& dir, const std::vector<std::string>& only, unsig
 // models_closeup.png, thumbnails.png (every item thumbnail) and ui.png. False on failure.
 bool writeContactSheets(const std::string& dir);
 
-}  // namespace artgen
+} // namespace artgen
