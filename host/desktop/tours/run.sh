@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# What `make run` starts. With options, or with a display, it is just the game program (a
+# window). Without a display it plays the tours of this folder headless and says where their
+# screenshots are: a new game from its logos to its office, and the office of a game further
+# on, whose save is written first by savegen through the game's own store.
+set -euo pipefail
+
+build=${1:?usage: run.sh BUILD_DIR [glamdrift options]}
+shift
+program="$build/host/desktop/glamdrift"
+if [ $# -gt 0 ] || [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec "$program" "$@"
+fi
+
+tours=$(cd "$(dirname "$0")" && pwd)
+out="$(cd "$build" && pwd)/tour"
+rm -rf "$out"
+mkdir -p "$out"
+
+# Runs one tour; the game's log goes to NAME.log beside its screenshots folder.
+tour() {
+    local name=$1
+    if ! "$program" --headless --script "$tours/$name.txt" --shots "$out/$name" --data "$out/data/$name" \
+        >>"$out/$name.log" 2>&1; then
+        tail -n 20 "$out/$name.log" >&2
+        echo "the $name tour failed; its log is $out/$name.log" >&2
+        exit 1
+    fi
+    grep '^screenshot: ' "$out/$name.log" || true
+}
+
+tour new-game
+if ! "$build/tools/savegen/savegen" --data "$out/data/agency" --model 3 --coins 1250 --diamonds 15 --level 7 \
+    --progress 40 --tutorial done >>"$out/agency.log" 2>&1; then
+    cat "$out/agency.log" >&2
+    exit 1
+fi
+tour agency
+echo "screenshots are in $out/new-game/ and $out/agency/ (the game's logs beside them)"
