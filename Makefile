@@ -15,8 +15,9 @@ build-asan: build
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 
+# With a display (or options) the game in a window; without one the headless tours.
 run: build
-	./build/default/host/desktop/glamdrift $(RUN_ARGS)
+	bash host/desktop/tours/run.sh build/default $(RUN_ARGS)
 
 test-default: build
 	ctest --preset default
