@@ -1,10 +1,9 @@
 #include "AppTouch.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <numbers>
-
-#include <sys/time.h>
 
 AppTouch appTouch{};
 
@@ -96,7 +95,10 @@ int64_t millisecondsFromClock(int64_t seconds, int64_t microseconds) {
 }
 
 int64_t getCurrentTime() {
-    timeval tv{};
-    gettimeofday(&tv, nullptr);
-    return millisecondsFromClock(tv.tv_sec, tv.tv_usec);
+    using namespace std::chrono;
+    const int64_t us = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    // Whole seconds and the microseconds into them, as a wall-clock reading splits them
+    // (floored, so a reading before 1970 keeps its microseconds in 0..999999).
+    const int64_t seconds = us >= 0 ? us / 1000000 : -((-us + 999999) / 1000000);
+    return millisecondsFromClock(seconds, us - seconds * 1000000);
 }

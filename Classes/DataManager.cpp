@@ -2,16 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <vector>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "Office.h"
 #include "engine/Device.h"
@@ -38,7 +33,6 @@
 namespace {
 
 DataManager* s_instance = nullptr;
-bool s_interruptSave = false;
 
 // The scrambler's key stream. Any fixed table works, but it can never change again: every
 // file already written can only be read back with these exact bytes. They come from a
@@ -130,7 +124,9 @@ void DataManager::resetForTests() {
     s_instance = nullptr;
 }
 
-void DataManager::setInterruptSaveForTests(bool interrupt) { s_interruptSave = interrupt; }
+void DataManager::setInterruptSaveForTests(bool interrupt) {
+    engine::FileUtils::getInstance()->setInterruptAtomicWritesForTests(interrupt);
+}
 
 bool DataManager::EncryptData(int mode, unsigned char* buffer, int length) {
     if (mode == 0) {
@@ -279,36 +275,7 @@ bool DataManager::existFile(const std::string& name) const {
 }
 
 bool DataManager::writeFileAtomically(const std::string& name, const unsigned char* data, size_t size) const {
-    const std::string path = getFilePath(name);
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    // The old file is replaced only by a copy that is complete and on the disk.
-    const bool written = done == size && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    if (s_interruptSave) return false;
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    const int dir = ::open(getFilePath().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
+    return engine::FileUtils::getInstance()->writeFileAtomically(getFilePath(name), data, size);
 }
 
 bool DataManager::saveAppData() {

@@ -2,10 +2,17 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -93,6 +100,97 @@ std::optional<std::vector<uint8_t>> FileUtils::getFileData(const std::string& pa
     }
     return data;
 }
+
+FileUtils::ReadResult FileUtils::readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) const {
+    out.clear();
+    // Non-blocking so that a pipe left at the path cannot hang the caller; regular files ignore it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        const int openError = errno;
+        struct stat st {};
+        // A dangling link fails with ENOENT too, yet something is there.
+        if (openError == ENOENT && ::lstat(path.c_str(), &st) != 0 && errno == ENOENT) {
+            return ReadResult::Missing;
+        }
+        log("cannot open %s: %s", path.c_str(), std::strerror(openError));
+        return ReadResult::Unreadable;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        log("cannot read %s: not a regular file", path.c_str());
+        ::close(fd);
+        return ReadResult::Unreadable;
+    }
+    const size_t want = std::min<size_t>(maxBytes, st.st_size > 0 ? static_cast<size_t>(st.st_size) : 0);
+    out.resize(want);
+    size_t done = 0;
+    while (done < want) {
+        const ssize_t n = ::read(fd, out.data() + done, want - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0) {
+            log("cannot read %s: %s", path.c_str(), std::strerror(errno));
+            ::close(fd);
+            out.clear();
+            return ReadResult::Unreadable;
+        }
+        if (n == 0) {
+            break; // shrank while we read: keep what arrived
+        }
+        done += static_cast<size_t>(n);
+    }
+    out.resize(done);
+    ::close(fd);
+    return ReadResult::Read;
+}
+
+bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) const {
+    const std::string temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        return false;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    // The old file is replaced only by a copy that is complete and on the disk.
+    const bool written = done == size && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (m_interruptAtomicWrites) {
+        return false;
+    }
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    // Without this the rename may still be lost with the power.
+    std::string dir = fs::path(path).parent_path().string();
+    if (dir.empty()) {
+        dir = ".";
+    }
+    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+void FileUtils::setInterruptAtomicWritesForTests(bool interrupt) { m_interruptAtomicWrites = interrupt; }
 
 std::string FileUtils::getWritablePath() const {
     std::string dir = m_writablePath.empty() ? defaultWritablePath() : m_writablePath;

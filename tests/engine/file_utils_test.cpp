@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include <sys/stat.h>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -94,6 +97,78 @@ TEST(FileUtils, StrictModeHandsMissingAssetsToTheHandlerOnly) {
     EXPECT_EQ(seen, std::vector<std::string>{"strict.png"});
     EXPECT_NE(err.find("lenient.png"), std::string::npos);
     EXPECT_NE(err.find("strict.png"), std::string::npos);
+}
+
+namespace {
+
+std::string contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+} // namespace
+
+TEST(FileUtils, AtomicWriteReplacesTheWholeFileOrNothing) {
+    TempDir dir;
+    FileUtils* fu = FileUtils::getInstance();
+    const std::string path = dir.path + "/save";
+    const std::string first = "first game";
+    ASSERT_TRUE(fu->writeFileAtomically(path, first.data(), first.size()));
+    EXPECT_EQ(contents(path), first);
+
+    const std::string second(70000, 'x'); // more than one write() may take
+    ASSERT_TRUE(fu->writeFileAtomically(path, second.data(), second.size()));
+    EXPECT_EQ(contents(path), second);
+    EXPECT_FALSE(fs::exists(path + ".tmp"));
+
+    // Cut off before the rename: the old file stands, the complete copy waits beside it.
+    fu->setInterruptAtomicWritesForTests(true);
+    EXPECT_FALSE(fu->writeFileAtomically(path, first.data(), first.size()));
+    fu->setInterruptAtomicWritesForTests(false);
+    EXPECT_EQ(contents(path), second);
+    EXPECT_EQ(contents(path + ".tmp"), first);
+
+    // Nowhere to put the copy, or something that is not a file in the way: refused, nothing left.
+    EXPECT_FALSE(fu->writeFileAtomically(dir.path + "/no/such/dir/save", first.data(), first.size()));
+    fs::create_directory(dir.path + "/taken");
+    EXPECT_FALSE(fu->writeFileAtomically(dir.path + "/taken", first.data(), first.size()));
+    EXPECT_TRUE(fs::is_directory(dir.path + "/taken"));
+    EXPECT_FALSE(fs::exists(dir.path + "/taken.tmp"));
+}
+
+TEST(FileUtils, ReadingTellsMissingFromUnreadable) {
+    TempDir dir;
+    FileUtils* fu = FileUtils::getInstance();
+    dir.touch("plain");
+    std::ofstream(dir.path + "/empty").flush();
+    fs::create_directory(dir.path + "/folder");
+    fs::create_symlink(dir.path + "/loop", dir.path + "/loop");
+    fs::create_symlink(dir.path + "/nowhere", dir.path + "/dangling");
+    ASSERT_EQ(::mkfifo((dir.path + "/pipe").c_str(), 0600), 0);
+
+    using R = FileUtils::ReadResult;
+    struct Case {
+        const char* name;
+        R result;
+        const char* bytes;
+    };
+    const Case cases[] = {
+        {"plain", R::Read, "plain"},        {"empty", R::Read, ""},
+        {"absent", R::Missing, ""},         {"folder", R::Unreadable, ""},
+        {"loop", R::Unreadable, ""},        {"dangling", R::Unreadable, ""},
+        {"pipe", R::Unreadable, ""},        {"absent/below", R::Missing, ""},
+    };
+    testing::internal::CaptureStderr();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> out{1, 2, 3};
+        EXPECT_EQ(fu->readFile(dir.path + "/" + c.name, out), c.result);
+        EXPECT_EQ(std::string(out.begin(), out.end()), c.bytes);
+    }
+    std::vector<uint8_t> head;
+    EXPECT_EQ(fu->readFile(dir.path + "/plain", head, 3), R::Read);
+    EXPECT_EQ(std::string(head.begin(), head.end()), "pla");
+    testing::internal::GetCapturedStderr();
 }
 
 TEST(Device, LanguageFromCodeOrLang) {

@@ -28,6 +28,24 @@ public:
     [[nodiscard]] bool isFileExist(const std::string& path) const;
     [[nodiscard]] std::optional<std::vector<uint8_t>> getFileData(const std::string& path) const;
 
+    // How reading a file outside the search paths went. Missing means nothing at all is at
+    // the path; anything that is there but cannot be opened or read (permissions, a
+    // directory, a link loop, a device) is Unreadable, so callers never mistake it for a
+    // first run and write over it.
+    enum class ReadResult { Read, Missing, Unreadable };
+    // Reads at most `maxBytes` bytes of `path` into `out` (cleared first).
+    ReadResult readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX) const;
+
+    // Replaces `path` with `size` bytes of `data` so that a crash at any moment leaves either
+    // the old file or the new one, never a mix: the bytes go to "<path>.tmp", reach the disk,
+    // and only then is the copy renamed over `path`, and the rename itself flushed. False
+    // when any step fails; `path` is then as it was and no temporary file is left behind.
+    bool writeFileAtomically(const std::string& path, const void* data, size_t size) const;
+    // Tests only: when set, atomic writes stop after the temporary file is complete and on
+    // the disk, before the rename, as if the process died there (the temporary file stays);
+    // they report false.
+    void setInterruptAtomicWritesForTests(bool interrupt);
+
     // Always ends in "/". Created on first use if missing.
     [[nodiscard]] std::string getWritablePath() const;
     void setWritablePath(const std::string& dir);
@@ -47,6 +65,7 @@ private:
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
     bool m_strict = false;
+    bool m_interruptAtomicWrites = false;
     std::function<void(const std::string&)> m_missingHandler;
 };
 
