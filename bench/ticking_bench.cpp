@@ -1,6 +1,7 @@
 // The time phase of a frame for N nodes on the stage: actions stepping, timers and
 // per-frame updates firing, and a whole frame without GL (input, time, scene visit into
-// the render queue). Each iteration is one 1/60 s frame.
+// the render queue). Each iteration is one 1/60 s frame, except in the tear-down case,
+// where it is taking an N-node tree off the stage.
 #include "engine/ActionManager.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -93,8 +94,50 @@ void BM_FrameWithoutGL(benchmark::State& state) {
     director->reset();
 }
 
+// Leaving a scene: a tree of N nodes (groups of ten under one layer) removed with clean-up
+// and released. Busy: every node has its two looping actions and a timer, half have a
+// per-frame update; bare nodes have none, the cost of the scene graph alone. Only the
+// removal is timed; building the tree is not.
+void BM_TreeTeardown(benchmark::State& state) {
+    int n = int(state.range(0));
+    bool busy = state.range(1) != 0;
+    RefPtr<Scene> scene = stageWithNodes(0, [](Node*, int) {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        RefPtr<Node> root = Node::create();
+        scene->addChild(root.get());
+        Node* group = nullptr;
+        for (int i = 0; i < n; ++i) {
+            if (i % 10 == 0) {
+                RefPtr<Node> g = Node::create();
+                root->addChild(g.get());
+                group = g.get();
+            }
+            RefPtr<Sprite> node = Sprite::create();
+            group->addChild(node.get());
+            if (!busy) {
+                continue;
+            }
+            runBusyActions(node.get(), i);
+            if (i % 2 == 0) {
+                node->scheduleUpdate();
+            }
+            node->schedule([](float) {}, "blink", 0.05f);
+        }
+        state.ResumeTiming();
+        root->removeFromParent(true);
+        root = nullptr;
+    }
+    state.counters["nodes"] = double(n);
+    Director::getInstance()->reset();
+}
+
 } // namespace
 
+BENCHMARK(BM_TreeTeardown)
+    ->ArgNames({"nodes", "busy"})
+    ->ArgsProduct({{1000, 10000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ActionTicking)->ArgName("nodes")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SchedulerTicking)->ArgName("nodes")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameWithoutGL)->ArgName("nodes")->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -22,7 +22,10 @@ void ActionManager::forgetTarget(Action* action) { action->m_target = nullptr; }
 struct ActionManager::Entry {
     Node* target = nullptr;
     bool paused = false;
+    // Off the lookup: nothing more is stepped or added here; swept out of the order later.
     bool dead = false;
+    // Listed in m_dirty.
+    bool dirty = false;
     std::vector<Record> actions;
 };
 
@@ -32,6 +35,13 @@ ActionManager::~ActionManager() = default;
 ActionManager::Entry* ActionManager::findEntry(Node* target) const {
     auto it = m_byTarget.find(target);
     return it == m_byTarget.end() ? nullptr : it->second;
+}
+
+void ActionManager::markDirty(Entry* entry) {
+    if (!entry->dirty) {
+        entry->dirty = true;
+        m_dirty.push_back(entry);
+    }
 }
 
 void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) {
@@ -60,12 +70,18 @@ void ActionManager::removeAction(Action* action) {
     if (!action) {
         return;
     }
-    for (auto& e : m_entries) {
+    // A running action knows its node (the original one, should something have stop()ped it
+    // by hand), so only that node's list is searched.
+    for (Node* target : {action->getTarget(), action->getOriginalTarget()}) {
+        Entry* e = target ? findEntry(target) : nullptr;
+        if (!e) {
+            continue;
+        }
         for (Record& r : e->actions) {
             if (!r.dead && r.action.get() == action) {
                 r.dead = true;
                 forgetTarget(action);
-                m_garbage = true;
+                markDirty(e);
                 collectGarbage();
                 return;
             }
@@ -82,7 +98,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         if (!r.dead && r.action->getTag() == tag) {
             r.dead = true;
             forgetTarget(r.action.get());
-            m_garbage = true;
+            markDirty(e);
             break;
         }
     }
@@ -101,13 +117,17 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
             forgetTarget(r.action.get());
         }
     }
+    // Off the lookup at once: a new node at the same address starts clean.
     m_byTarget.erase(target);
-    m_garbage = true;
+    markDirty(e);
     collectGarbage();
 }
 
 void ActionManager::removeAllActions() {
     for (auto& e : m_entries) {
+        if (e->dead) {
+            continue;
+        }
         e->dead = true;
         for (Record& r : e->actions) {
             if (!r.dead) {
@@ -115,9 +135,9 @@ void ActionManager::removeAllActions() {
                 forgetTarget(r.action.get());
             }
         }
+        markDirty(e.get());
     }
     m_byTarget.clear();
-    m_garbage = true;
     collectGarbage();
 }
 
@@ -158,6 +178,7 @@ void ActionManager::beginFrame() { ++m_frame; }
 
 void ActionManager::update(float dt) {
     ++m_updateDepth;
+    // Targets that get their first action meanwhile sit at the end and wait for the next frame.
     const size_t entryCount = m_entries.size();
     for (size_t i = 0; i < entryCount; ++i) {
         Entry* e = m_entries[i].get();
@@ -175,7 +196,7 @@ void ActionManager::update(float dt) {
             action->step(dt);
             if (!e->dead && !e->actions[j].dead && action->isDone()) {
                 e->actions[j].dead = true;
-                m_garbage = true;
+                markDirty(e);
                 action->stop();
             }
         }
@@ -185,36 +206,35 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::collectGarbage() {
-    if (m_updateDepth > 0 || !m_garbage) {
-        return;
-    }
-    m_garbage = false;
-    // Released after the lists are consistent: an action's destructor may release the last
-    // reference to a node, whose destructor comes back here.
-    std::vector<RefPtr<Action>> released;
-    for (auto& e : m_entries) {
-        for (Record& r : e->actions) {
-            if (r.dead) {
-                released.push_back(std::move(r.action));
+    while (m_updateDepth == 0 && !m_dirty.empty()) {
+        std::vector<Entry*> dirty;
+        dirty.swap(m_dirty);
+        // Released after the lists are consistent: an action's destructor may release the last
+        // reference to a node, whose destructor comes back here.
+        std::vector<RefPtr<Action>> released;
+        for (Entry* e : dirty) {
+            e->dirty = false;
+            for (Record& r : e->actions) {
+                if (r.dead) {
+                    released.push_back(std::move(r.action));
+                }
+            }
+            std::erase_if(e->actions, [](const Record& r) { return r.dead; });
+            if (!e->dead && e->actions.empty()) {
+                e->dead = true;
+                m_byTarget.erase(e->target);
+            }
+            if (e->dead) {
+                ++m_deadEntries; // a dead entry is never listed again, so counted once
             }
         }
-        std::erase_if(e->actions, [](const Record& r) { return r.dead; });
-    }
-    std::erase_if(m_entries, [this](const std::unique_ptr<Entry>& e) {
-        if (e->dead) {
-            return true;
+        if (m_deadEntries > 0 && m_deadEntries * 2 >= m_entries.size()) {
+            std::erase_if(m_entries, [](const std::unique_ptr<Entry>& e) { return e->dead; });
+            m_deadEntries = 0;
         }
-        if (e->actions.empty()) {
-            m_byTarget.erase(e->target);
-            return true;
-        }
-        return false;
-    });
-    ++m_updateDepth;
-    released.clear();
-    --m_updateDepth;
-    if (m_garbage) {
-        collectGarbage();
+        ++m_updateDepth;
+        released.clear();
+        --m_updateDepth;
     }
 }
 

@@ -25,7 +25,10 @@ struct Scheduler::Timer {
 struct Scheduler::Entry {
     Ref* target = nullptr;
     bool paused = false;
+    // Off the lookup: nothing more runs or is added here; swept out of the order later.
     bool dead = false;
+    // Listed in m_dirty.
+    bool dirty = false;
     std::vector<std::unique_ptr<Timer>> timers;
     // Shared so an update may unschedule or replace itself while it runs.
     std::shared_ptr<SchedulerFunc> update;
@@ -43,6 +46,13 @@ Scheduler::~Scheduler() = default;
 Scheduler::Entry* Scheduler::findEntry(Ref* target) const {
     auto it = m_byTarget.find(target);
     return it == m_byTarget.end() ? nullptr : it->second;
+}
+
+void Scheduler::markDirty(Entry* entry) {
+    if (!entry->dirty) {
+        entry->dirty = true;
+        m_dirty.push_back(entry);
+    }
 }
 
 Scheduler::Entry& Scheduler::entryFor(Ref* target, bool paused) {
@@ -67,7 +77,7 @@ void Scheduler::schedule(SchedulerFunc fn, Ref* target, const std::string& key, 
     for (auto& t : e.timers) {
         if (!t->dead && t->key == key) {
             t->dead = true;
-            m_garbage = true;
+            markDirty(&e);
         }
     }
     auto timer = std::make_unique<Timer>();
@@ -89,7 +99,7 @@ void Scheduler::unschedule(const std::string& key, Ref* target) {
     for (auto& t : e->timers) {
         if (!t->dead && t->key == key) {
             t->dead = true;
-            m_garbage = true;
+            markDirty(e);
         }
     }
     collectGarbage();
@@ -113,10 +123,12 @@ void Scheduler::scheduleUpdate(SchedulerFunc fn, Ref* target, int priority, bool
     e.updateFrame = m_frame;
 }
 
+// The dropped update is destroyed last, once the lists are consistent: what it captured may
+// be the last reference to a node, whose destructor comes back here.
 void Scheduler::unscheduleUpdate(Ref* target) {
     if (Entry* e = findEntry(target)) {
-        e->update.reset();
-        m_garbage = true;
+        std::shared_ptr<SchedulerFunc> dropped = std::move(e->update);
+        markDirty(e);
         collectGarbage();
     }
 }
@@ -126,27 +138,33 @@ void Scheduler::unscheduleAllForTarget(Ref* target) {
     if (!e) {
         return;
     }
+    std::shared_ptr<SchedulerFunc> dropped = std::move(e->update);
     e->dead = true;
-    e->update.reset();
     for (auto& t : e->timers) {
         t->dead = true;
     }
     // The entry leaves the lookup at once: a new object at the same address starts clean.
     m_byTarget.erase(target);
-    m_garbage = true;
+    markDirty(e);
     collectGarbage();
 }
 
 void Scheduler::unscheduleAll() {
+    std::vector<std::shared_ptr<SchedulerFunc>> dropped;
     for (auto& e : m_entries) {
+        if (e->dead) {
+            continue;
+        }
+        if (e->update) {
+            dropped.push_back(std::move(e->update));
+        }
         e->dead = true;
-        e->update.reset();
         for (auto& t : e->timers) {
             t->dead = true;
         }
+        markDirty(e.get());
     }
     m_byTarget.clear();
-    m_garbage = true;
     collectGarbage();
 }
 
@@ -223,7 +241,7 @@ void Scheduler::update(float frameDt) {
                 ++t->calls;
                 if (t->repeat != kRepeatForever && t->calls > t->repeat) {
                     t->dead = true;
-                    m_garbage = true;
+                    markDirty(e);
                 }
                 t->fn(static_cast<float>(passed));
                 if (due <= 0) {
@@ -238,37 +256,42 @@ void Scheduler::update(float frameDt) {
 }
 
 void Scheduler::collectGarbage() {
-    if (m_updateDepth > 0 || !m_garbage) {
-        return;
-    }
-    m_garbage = false;
-    // Callbacks are destroyed only after the lists are consistent: a captured reference may
-    // be the last one to a node, whose destructor comes back here.
-    std::vector<std::unique_ptr<Timer>> deadTimers;
-    std::vector<std::unique_ptr<Entry>> deadEntries;
-    for (auto& e : m_entries) {
-        for (auto& t : e->timers) {
-            if (t->dead) {
-                deadTimers.push_back(std::move(t));
+    while (m_updateDepth == 0 && !m_dirty.empty()) {
+        std::vector<Entry*> dirty;
+        dirty.swap(m_dirty);
+        // Callbacks are destroyed only after the lists are consistent: a captured reference may
+        // be the last one to a node, whose destructor comes back here.
+        std::vector<std::unique_ptr<Timer>> deadTimers;
+        for (Entry* e : dirty) {
+            e->dirty = false;
+            for (auto& t : e->timers) {
+                if (t->dead) {
+                    deadTimers.push_back(std::move(t));
+                }
+            }
+            std::erase_if(e->timers, [](const auto& t) { return !t; });
+            if (!e->dead && e->empty()) {
+                e->dead = true;
+                m_byTarget.erase(e->target);
+            }
+            if (e->dead) {
+                ++m_deadEntries; // a dead entry is never listed again, so counted once
             }
         }
-        std::erase_if(e->timers, [](const auto& t) { return !t; });
-    }
-    for (auto& e : m_entries) {
-        if (e->dead) {
-            deadEntries.push_back(std::move(e));
-        } else if (e->empty()) {
-            m_byTarget.erase(e->target);
-            deadEntries.push_back(std::move(e));
+        std::vector<std::unique_ptr<Entry>> deadEntries;
+        if (m_deadEntries > 0 && m_deadEntries * 2 >= m_entries.size()) {
+            for (auto& e : m_entries) {
+                if (e->dead) {
+                    deadEntries.push_back(std::move(e));
+                }
+            }
+            std::erase_if(m_entries, [](const auto& e) { return !e; });
+            m_deadEntries = 0;
         }
-    }
-    std::erase_if(m_entries, [](const auto& e) { return !e; });
-    ++m_updateDepth;
-    deadTimers.clear();
-    deadEntries.clear();
-    --m_updateDepth;
-    if (m_garbage) {
-        collectGarbage();
+        ++m_updateDepth;
+        deadTimers.clear();
+        deadEntries.clear();
+        --m_updateDepth;
     }
 }
 

@@ -17,6 +17,10 @@ class Node;
 // are safe from inside action callbacks. Targets are not retained; a node removes its
 // actions when it is cleaned up or destroyed. An action stopped early is not stop()ped (it
 // does not jump to its end) but is let go of, so the same object can be run again.
+//
+// Targets are stepped in the order they first got an action (one that lost all its actions
+// and gets new ones goes last). Work on one target costs what that target has, not what the
+// whole stage has: leaving a scene of N busy nodes is linear in N.
 class ActionManager {
 public:
     ActionManager();
@@ -43,13 +47,18 @@ private:
     struct Entry;
     Entry* findEntry(Node* target) const;
     static void forgetTarget(Action* action);
+    void markDirty(Entry* entry);
     void collectGarbage();
 
+    // Stepping order. A target whose actions are all gone leaves a dead entry here, swept
+    // out once the dead make up half of the list, so removals stay cheap.
     std::vector<std::unique_ptr<Entry>> m_entries;
     std::unordered_map<Node*, Entry*> m_byTarget;
+    // Entries holding stopped or finished actions not yet released.
+    std::vector<Entry*> m_dirty;
+    size_t m_deadEntries = 0;
     uint64_t m_frame = 0;
     int m_updateDepth = 0;
-    bool m_garbage = false;
 };
 
 } // namespace engine

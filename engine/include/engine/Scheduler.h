@@ -27,6 +27,8 @@ using SchedulerFunc = std::function<void(float)>;
 // at virtual time T sees its first call at exactly T + delay. Unscheduling (also of the
 // timer that is running, or of any other) and target removal are safe from inside callbacks.
 // Targets are not retained; a Node unschedules itself when it is cleaned up or destroyed.
+// Work on one target costs what that target has, not what the whole stage has: leaving a
+// scene of N busy nodes is linear in N.
 class Scheduler {
 public:
     Scheduler();
@@ -66,13 +68,18 @@ private:
     struct Entry;
     Entry* findEntry(Ref* target) const;
     Entry& entryFor(Ref* target, bool paused);
+    void markDirty(Entry* entry);
     void collectGarbage();
 
+    // Timer order: the order targets were first scheduled. A target with nothing left leaves
+    // a dead entry here, swept out once the dead make up half of the list.
     std::vector<std::unique_ptr<Entry>> m_entries;
     std::unordered_map<Ref*, Entry*> m_byTarget;
+    // Entries holding unscheduled or finished timers not yet destroyed, or possibly empty.
+    std::vector<Entry*> m_dirty;
+    size_t m_deadEntries = 0;
     uint64_t m_frame = 0;
     int m_updateDepth = 0;
-    bool m_garbage = false;
     float m_timeScale = 1.0f;
 };
 
