@@ -1,0 +1,94 @@
+// What `make run` does without a display: host/desktop/tours/run.sh plays both tours headless
+// and leaves their screenshots where it says.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/Image.h"
+
+namespace fs = std::filesystem;
+using engine::Color4B;
+using engine::Image;
+
+namespace {
+
+fs::path buildDir() {
+    std::error_code ec;
+    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+}
+
+fs::path toursDir() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "host/desktop/tours"; }
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Pixels of the rectangle (top-left origin) that differ clearly between two frames.
+int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int y1) {
+    int count = 0;
+    for (int y = y0; y < y1; y += 2) {
+        for (int x = x0; x < x1; x += 2) {
+            Color4B p = a.pixelAt(x, y), q = b.pixelAt(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+TEST(Tours, HeadlessRunShowsTheNewGameAndTheAgencyOffices) {
+    // A build tree of its own that holds the real programs, so the run writes nowhere else.
+    char pattern[] = "/tmp/glamdrift-tours-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    fs::path root = pattern;
+    fs::create_directories(root / "host/desktop");
+    fs::create_directories(root / "tools/savegen");
+    fs::create_symlink(buildDir() / "host/desktop/glamdrift", root / "host/desktop/glamdrift");
+    fs::create_symlink(buildDir() / "tools/savegen/savegen", root / "tools/savegen/savegen");
+
+    std::string log = (root / "run.txt").string();
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY bash '" + (toursDir() / "run.sh").string() + "' '" +
+                          root.string() + "' > '" + log + "' 2>&1";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(log);
+
+    const fs::path out = fs::canonical(root) / "tour";
+    std::string said = readFile(log);
+    EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/ and " + (out / "agency").string()),
+              std::string::npos)
+        << said;
+    for (const char* shot : {"new-game/logo1.png", "new-game/logo2.png", "new-game/title.png",
+                             "new-game/office-entering.png", "new-game/office.png", "agency/title.png",
+                             "agency/office-entering.png", "agency/office.png"}) {
+        EXPECT_NE(said.find("screenshot: " + (out / shot).string()), std::string::npos) << shot;
+        Image image;
+        EXPECT_TRUE(image.initWithFile((out / shot).string())) << shot;
+        EXPECT_EQ(image.getWidth(), 960) << shot;
+        EXPECT_EQ(image.getHeight(), 640) << shot;
+    }
+
+    Image title, fresh, agency;
+    ASSERT_TRUE(title.initWithFile((out / "new-game/title.png").string()));
+    ASSERT_TRUE(fresh.initWithFile((out / "new-game/office.png").string()));
+    ASSERT_TRUE(agency.initWithFile((out / "agency/office.png").string()));
+    // The tap on the start button got to the office.
+    EXPECT_GT(differingPixels(title, fresh, 0, 0, 960, 640), 20000);
+    // The agency's office has its model on the left, where the new game's has none, and other
+    // numbers in the top bar; the rest of the room is the same.
+    EXPECT_GT(differingPixels(fresh, agency, 40, 120, 230, 480), 5000);
+    EXPECT_GT(differingPixels(fresh, agency, 60, 0, 620, 50), 200);
+    EXPECT_LT(differingPixels(fresh, agency, 560, 120, 900, 320), 200);
+
+    fs::remove_all(root);
+}
+
+} // namespace
