@@ -88,15 +88,6 @@ bool questIsUsable(const QuestRecord& q) {
            q.templateId >= -1 && q.templateId < kQuestListSize;
 }
 
-// Reads up to `size` bytes; returns how many arrived, or -1 when the file cannot be opened.
-long readFile(const std::string& path, unsigned char* data, size_t size) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return -1;
-    const size_t got = std::fread(data, 1, size, f);
-    std::fclose(f);
-    return static_cast<long>(got);
-}
-
 template <typename T>
 T* roomOnRunningScene(int tag) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
@@ -279,6 +270,7 @@ bool DataManager::writeFileAtomically(const std::string& name, const unsigned ch
 }
 
 bool DataManager::saveAppData() {
+    if (firstFileUnreadable) return false;
     std::vector<unsigned char> buffer(kSaveFileSize);
     std::memcpy(buffer.data(), savedBlock(), kSavedBlockSize);
     EncryptData(0, buffer.data(), kSavedBlockSize);
@@ -286,6 +278,7 @@ bool DataManager::saveAppData() {
 }
 
 bool DataManager::saveAppData2() {
+    if (secondFileUnreadable) return false;
     unsigned char buffer[kSecondSaveFileSize];
     std::memcpy(buffer, secondBlock(), kSecondBlockSize);
     EncryptData(0, buffer, kSecondBlockSize);
@@ -332,20 +325,35 @@ void DataManager::repairLoadedState() {
 }
 
 bool DataManager::loadAppData() {
-    bool startNewGame = !existFile(kSaveFileName);
-    if (!startNewGame) {
-        std::vector<unsigned char> buffer(kSaveFileSize);
-        const long got = readFile(getFilePath(kSaveFileName), buffer.data(), buffer.size());
-        if (got < 0) return false;
-        if (got < kSaveFileSize) {
+    using Read = engine::FileUtils::ReadResult;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    bool loaded = true;
+
+    std::vector<uint8_t> first;
+    const Read firstRead = files->readFile(getFilePath(kSaveFileName), first, kSaveFileSize);
+    bool startNewGame = firstRead == Read::Missing;
+    if (firstRead == Read::Unreadable) {
+        // The player's game may still be in there (wrong permissions, a restored backup...):
+        // this run plays a new game held only in memory and writes neither file, so nothing
+        // replaces it. A zero-filled store would not be playable (fame level 0).
+        engine::log("save file %s exists but cannot be read: this run will not be saved", kSaveFileName);
+        firstFileUnreadable = true;
+        secondFileUnreadable = true;
+        initAppData();
+        initSoundOption();
+        initAppData2();
+        loaded = false;
+    } else if (firstRead == Read::Read) {
+        if (first.size() < static_cast<size_t>(kSaveFileSize)) {
             // Without the trailing seed byte nothing of the file can be unscrambled.
-            engine::log("save file %s is %ld bytes, not %d: starting a new game", kSaveFileName, got, kSaveFileSize);
+            engine::log("save file %s is %zu bytes, not %d: starting a new game", kSaveFileName, first.size(),
+                        kSaveFileSize);
             startNewGame = true;
         } else {
-            if (!EncryptData(1, buffer.data(), kSavedBlockSize)) {
+            if (!EncryptData(1, first.data(), kSavedBlockSize)) {
                 engine::log("save file %s: checksum mismatch", kSaveFileName);
             }
-            std::memcpy(savedBlock(), buffer.data(), kSavedBlockSize);
+            std::memcpy(savedBlock(), first.data(), kSavedBlockSize);
         }
     }
 
@@ -355,20 +363,27 @@ bool DataManager::loadAppData() {
         saveAppData();
         initAppData2();
         saveAppData2();
-    } else {
-        unsigned char second[kSecondSaveFileSize];
-        const long got =
-            existFile(kSecondSaveFileName) ? readFile(getFilePath(kSecondSaveFileName), second, sizeof second) : 0;
-        if (got < 0) return false;
-        if (got < kSecondSaveFileSize) {
-            if (got > 0) engine::log("save file %s is damaged: theme flags restored", kSecondSaveFileName);
+    } else if (loaded) {
+        std::vector<uint8_t> second;
+        const Read secondRead = files->readFile(getFilePath(kSecondSaveFileName), second, kSecondSaveFileSize);
+        if (secondRead == Read::Unreadable) {
+            // The progress is loaded; only the theme flags are not. They start as in a new game
+            // for this run, and the file keeps whatever it holds.
+            engine::log("save file %s exists but cannot be read: theme flags not saved this run", kSecondSaveFileName);
+            secondFileUnreadable = true;
+            initAppData2();
+            loaded = false;
+        } else if (second.size() < static_cast<size_t>(kSecondSaveFileSize)) {
+            if (secondRead == Read::Read) {
+                engine::log("save file %s is damaged: theme flags restored", kSecondSaveFileName);
+            }
             initAppData2();
             saveAppData2();
         } else {
-            if (!EncryptData(1, second, kSecondBlockSize)) {
+            if (!EncryptData(1, second.data(), kSecondBlockSize)) {
                 engine::log("save file %s: checksum mismatch", kSecondSaveFileName);
             }
-            std::memcpy(secondBlock(), second, kSecondBlockSize);
+            std::memcpy(secondBlock(), second.data(), kSecondBlockSize);
         }
 
         repairLoadedState();
@@ -392,7 +407,7 @@ bool DataManager::loadAppData() {
         frame3x2Size = engine::Size(sz.height, sz.width);
     }
     loadFrame();
-    return true;
+    return loaded;
 }
 
 Office* DataManager::getOfficeRoom() const { return roomOnRunningScene<Office>(kOfficeTag); }

@@ -110,8 +110,11 @@ public:
     // Takes off the worn items but keeps the makeup.
     void dressRoomItemInit();
 
+    // False without writing anything when the load could not read that file.
     bool saveAppData();
     bool saveAppData2();
+    // False when a save file is there but cannot be read; that file is left as it is for the
+    // whole run (nothing saved replaces it).
     bool loadAppData();
 
     [[nodiscard]] std::string getFilePath() const;
@@ -259,6 +262,11 @@ public:
     uint8_t themeOpen[5] = {};
     uint8_t secondPadding[3] = {};
     int32_t secondReserved = 0;
+
+    // Set when the load found the file there but could not read it: saves of that file then
+    // fail for the rest of the run instead of replacing what the player may still have in it.
+    bool firstFileUnreadable = false;
+    bool secondFileUnreadable = false;
 
 private:
     DataManager() = default;

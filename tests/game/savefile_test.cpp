@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <random>
@@ -352,6 +353,74 @@ TEST_F(SaveFiles, SaveWhereNoFileCanBeMadeFails) {
     EXPECT_FALSE(dm->saveAppData2());
     engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
     EXPECT_EQ(readBytes(file1()).size(), 53142u);
+}
+
+// A save file that is there but cannot be read may still hold the player's game: the start
+// is no fresh install, and nothing written during the run takes its place. Root reads any
+// file whatever its mode, so the refusals used are ones root gets too: a link that loops
+// (the open fails) and a directory (the read fails); as another user a mode-000 copy of the
+// real game joins them.
+TEST_F(SaveFiles, UnreadableSaveFileIsNeverWrittenOver) {
+    struct Case {
+        std::string what;
+        bool firstFile;
+        std::function<void(const fs::path&)> spoil;
+    };
+    std::vector<Case> cases;
+    for (bool firstFile : {true, false}) {
+        const std::string which = firstFile ? "first file " : "second file ";
+        cases.push_back({which + "a link loop", firstFile, [](const fs::path& p) {
+                             fs::remove(p);
+                             fs::create_symlink(p, p);
+                         }});
+        cases.push_back({which + "a directory", firstFile, [](const fs::path& p) {
+                             fs::remove(p);
+                             fs::create_directory(p);
+                         }});
+        if (::geteuid() != 0) {
+            cases.push_back({which + "without read permission", firstFile,
+                             [](const fs::path& p) { fs::permissions(p, fs::perms::none); }});
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DataManager* dm = restart();
+        playSomeGame(dm);
+        ASSERT_TRUE(dm->saveAppData());
+        ASSERT_TRUE(dm->saveAppData2());
+        const fs::path spoilt = c.firstFile ? file1() : file2();
+        const Bytes before = readBytes(spoilt);
+        c.spoil(spoilt);
+        const fs::file_type type = fs::symlink_status(spoilt).type();
+
+        testing::internal::CaptureStderr();
+        dm = restart();
+        EXPECT_FALSE(dm->loadAppData());
+        // The run goes on, and its saves leave the file alone.
+        dm->addCoin(10);
+        EXPECT_FALSE(c.firstFile ? dm->saveAppData() : dm->saveAppData2());
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("exists but cannot be read"), std::string::npos) << log;
+
+        EXPECT_EQ(fs::symlink_status(spoilt).type(), type);
+        EXPECT_FALSE(fs::exists(fs::path(spoilt.string() + ".tmp")));
+        for (int t = 0; t < kWearableThemeCount; ++t) EXPECT_EQ(dm->themeOpen[t], 1);
+        if (c.firstFile) {
+            // A playable new game, in memory only.
+            EXPECT_EQ(dm->fameLevel, 1);
+            EXPECT_EQ(dm->coins, 10);
+            EXPECT_EQ(dm->quests[0].type, startingQuests()[0].type);
+        } else {
+            EXPECT_EQ(dm->coins, 1234 + 10) << "the progress in the readable first file is played";
+            EXPECT_TRUE(dm->saveAppData());
+        }
+
+        if (type == fs::file_type::regular) {
+            fs::permissions(spoilt, fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(readBytes(spoilt), before);
+        }
+        fs::remove_all(spoilt);
+    }
 }
 
 // Whatever a damaged first file holds, the start-up neither crashes nor reads past its
