@@ -35,6 +35,12 @@ void callHostMethod(const char* name, const char* signature, const int* value) {
     engine::log("ANDROID_CallFunc 02");
     BridgeObject host = Bridge::callObject(cppCall, nullptr);
     engine::log("ANDROID_CallFunc 03");
+    if (!host) {
+        // Under JNI an instance call on a null object aborts the process.
+        engine::log("cppCall gave no host object: %s not called", name);
+        Bridge::releaseMethod(cppCall);
+        return;
+    }
 
     BridgeMethod method;
     if (!Bridge::getMethodInfo(method, kHostClass, name, signature)) {
@@ -160,6 +166,11 @@ std::string getAppVersion() {
     std::string version = "1.0";
     BridgeMethod cppCall;
     BridgeObject host = hostObject(cppCall);
+    if (cppCall.found() && !host) {
+        engine::log("cppCall gave no host object: getAppVersion not called");
+        Bridge::releaseMethod(cppCall);
+        return version;
+    }
     BridgeMethod method;
     if (cppCall.found() && Bridge::getMethodInfo(method, kHostClass, "getAppVersion", "()Ljava/lang/String;")) {
         bool ok = false;

@@ -153,6 +153,35 @@ TEST(HostBridge, MissingHostMethodsDoNothing) {
     }
 }
 
+// "cppCall" is there but hands back no object (an activity already gone): nothing is called
+// on it, which under JNI would abort; each operation logs one line and does nothing.
+TEST(HostBridge, NoHostObjectMeansNoInstanceCall) {
+    FakeHost host;
+    Bridge::registry().registerStatic(kHostClass, "cppCall", "()Ljava/lang/Object;",
+                                      [&host](BridgeObject, const auto&) {
+                                          host.calls.push_back("cppCall");
+                                          return BridgeValue{};
+                                      });
+    const std::vector<std::function<void()>> calls = {[] { camera_Call(1); }, [] { savePhotoAlbum(nullptr, 2); },
+                                                      [] { call_webview(); }};
+    for (const auto& call : calls) {
+        testing::internal::CaptureStderr();
+        call();
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(host.take(), Calls{"cppCall"});
+        EXPECT_NE(log.find("cppCall gave no host object"), std::string::npos) << log;
+        EXPECT_EQ(log.find("ANDROID_CallFunc 04"), std::string::npos) << log;
+        EXPECT_EQ(log.find("called without an object"), std::string::npos) << "left to the bridge to refuse:\n" << log;
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(getAppVersion(), "1.0");
+    const std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(host.take(), Calls{"cppCall"});
+    EXPECT_NE(log.find("cppCall gave no host object: getAppVersion not called"), std::string::npos) << log;
+    EXPECT_EQ(log.find("called without an object"), std::string::npos) << log;
+    EXPECT_EQ(Bridge::registry().liveObjectCount(), 1u) << "only the fake's own object";
+}
+
 TEST(HostBridge, LogsEachStepOfAnInstanceCall) {
     FakeHost host({"addMob"});
     testing::internal::CaptureStderr();
