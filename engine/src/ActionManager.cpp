@@ -159,7 +159,8 @@ size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
     if (!e) {
         return 0;
     }
-    return static_cast<size_t>(std::count_if(e->actions.begin(), e->actions.end(), [](const Record& r) { return !r.dead; }));
+    return static_cast<size_t>(
+        std::count_if(e->actions.begin(), e->actions.end(), [](const Record& r) { return !r.dead; }));
 }
 
 void ActionManager::pauseTarget(Node* target) {

@@ -117,8 +117,8 @@ TEST_F(ActionManagerTest, StoppingAnActionOrATagTouchesThatActionOnly) {
     auto first = MoveBy::create(1, {60, 0});
     auto second = RotateBy::create(1, 60);
     auto onY = MoveBy::create(1, {0, 60});
-    for (Action* a : {static_cast<Action*>(first.get()), static_cast<Action*>(second.get()),
-                      static_cast<Action*>(onY.get())}) {
+    for (Action* a :
+         {static_cast<Action*>(first.get()), static_cast<Action*>(second.get()), static_cast<Action*>(onY.get())}) {
         a->setTag(5);
     }
     x->runAction(first);
