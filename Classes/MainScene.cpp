@@ -103,12 +103,14 @@ void MainScene::logoAction() {
         logoOverlay->removeFromParent(true);
         logoOverlay = nullptr;
     }
-    if (RefPtr<Sprite> overlay = Sprite::create(name)) {
-        overlay->setAnchorPoint({0, 0});
-        overlay->setPosition(0, 0);
-        logoOverlay = overlay.get();
-        if (logo) {
+    // The overlay lives only as the logo's child: without the logo it is not made at all, so
+    // logoOverlay never names a sprite nothing holds.
+    if (logo) {
+        if (RefPtr<Sprite> overlay = Sprite::create(name)) {
+            overlay->setAnchorPoint({0, 0});
+            overlay->setPosition(0, 0);
             logo->addChild(overlay.get(), 10);
+            logoOverlay = overlay.get();
         }
     }
     logoIndex = logoIndex == 1 ? 2 : 1;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <stdlib.h>
 
 #include "AppHarness.h"
 #include "BlackScene.h"
@@ -287,6 +290,45 @@ TEST(Startup, TitleLogoFlickersBetweenTwoOverlays) {
         EXPECT_EQ(title->logoIndex, round % 2 == 0 ? 2 : 1);
         h->advance(0.5f);
     }
+}
+
+// Without its logo image the title still flickers on: every overlay is dropped, none is kept
+// pointing at a freed sprite (the sanitizer build sees any use of one).
+TEST(Startup, TitleWithoutItsLogoImageRunsOn) {
+    namespace fs = std::filesystem;
+    char pattern[] = "/tmp/glamdrift-nologo-XXXXXX";
+    const fs::path root = ::mkdtemp(pattern);
+    const fs::path assets = fs::absolute(GLAMDRIFT_TEST_ASSETS_DIR);
+    // The generated assets, linked file by file so that one of them can be left out.
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(assets)) {
+        const fs::path there = root / fs::relative(e.path(), assets);
+        if (e.is_directory()) {
+            fs::create_directories(there);
+        } else {
+            fs::create_symlink(e.path(), there);
+        }
+    }
+    ASSERT_TRUE(fs::remove(root / "hd" / "title_1_logo_0.png"));
+
+    harness::HarnessOptions options;
+    options.assetsRoot = root.string();
+    options.strictAssets = false;
+    {
+        auto h = launch(options);
+        Director::getInstance()->replaceScene(MainScene::scene());
+        h->step();
+        MainScene* title = runningLayer<MainScene>();
+        ASSERT_NE(title, nullptr);
+        EXPECT_EQ(title->logo, nullptr);
+        for (int round = 0; round < 4; ++round) {
+            h->advance(0.5f);
+            EXPECT_EQ(title->logoOverlay, nullptr) << "round " << round;
+        }
+        EXPECT_EQ(title->logoIndex, 1);
+        const auto& missing = h->missingAssets();
+        EXPECT_NE(std::find(missing.begin(), missing.end(), "title_1_logo_0.png"), missing.end());
+    }
+    fs::remove_all(root);
 }
 
 TEST(Startup, TitleMusicAndClickFollowTheSoundSwitches) {
