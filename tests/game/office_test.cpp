@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/LabelAtlas.h"
+#include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Texture.h"
@@ -303,7 +305,8 @@ TEST_F(OfficeTest, TouchesRouteToTheButtonUnderTheFinger) {
 
     // Modal layers and the tutorial switch the office's touches off.
     const Vec2 quest(office->questRect.midX(), office->questRect.midY());
-    for (uint8_t* flag : {&dm->popupOpen, &dm->rewardOpen, &dm->purchasePopupOpen, &dm->tutorialActive}) {
+    for (uint8_t* flag :
+         {&dm->numberGateOpen, &dm->popupOpen, &dm->rewardOpen, &dm->purchasePopupOpen, &dm->tutorialActive}) {
         *flag = 1;
         h->tap(quest);
         *flag = 0;
@@ -327,6 +330,64 @@ TEST_F(OfficeTest, TouchesRouteToTheButtonUnderTheFinger) {
     dm->effectsOn = 0;
     h->tap({office->fashionShowRect.midX(), office->fashionShowRect.midY()});
     EXPECT_TRUE(recorder->playedEffects().empty());
+}
+
+// Where touch rectangles overlap, the first in the office's order acts alone: picture,
+// fashion show, fitting, model, quest; only when none of them is hit do the award button
+// and then the framed photos act, both of them if both are hit.
+TEST_F(OfficeTest, OverlappingAreasActInTheTouchOrder) {
+    BridgeRegistry& reg = Bridge::registry();
+    reg.registerStatic(kHostClass, "cppCall", "()Ljava/lang/Object;",
+                       [&reg](BridgeObject, const std::vector<BridgeValue>&) -> BridgeValue {
+                           return reg.newObject(kHostClass);
+                       });
+    reg.registerMethod(kHostClass, "callWebView", "()V", [](BridgeObject, const std::vector<BridgeValue>&) {
+        engine::log("Office test: web view opened");
+        return BridgeValue{};
+    });
+    using Area = Rect Office::*;
+    const Area all[] = {&Office::pictureRect, &Office::fashionShowRect, &Office::fittingRect, &Office::modelRect,
+                        &Office::questRect,   &Office::awardRect,       &Office::frameRectA,  &Office::frameRectB};
+    struct Case {
+        std::vector<Area> under;  // the areas under the finger
+        std::vector<std::string> acted;
+    };
+    const std::string album = "photo frame scene is not built yet";
+    const std::string web = "web view opened";
+    const Case cases[] = {
+        {{all[0], all[1], all[2], all[3], all[4], all[5], all[6], all[7]}, {album}},
+        {{&Office::fashionShowRect, &Office::fittingRect, &Office::modelRect, &Office::questRect, &Office::awardRect,
+          &Office::frameRectA},
+         {"fashion show popup (kind 2) is not built yet"}},
+        {{&Office::fittingRect, &Office::modelRect, &Office::questRect, &Office::awardRect},
+         {"makeup room (free fitting) is not built yet"}},
+        {{&Office::modelRect, &Office::questRect, &Office::frameRectB}, {"model popup (kind 12) is not built yet"}},
+        {{&Office::questRect, &Office::awardRect, &Office::frameRectA}, {"quest list popup (kind 1) is not built yet"}},
+        {{&Office::awardRect, &Office::frameRectA}, {web, album}},
+        {{&Office::awardRect, &Office::frameRectB}, {web, album}},
+        {{&Office::awardRect}, {web}},
+        {{&Office::frameRectB}, {album}},
+        {{}, {}},
+    };
+    const Vec2 finger(300, 200);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        Office* office = enter();
+        for (Area a : all) office->*a = Rect(-100, -100, 1, 1);
+        for (Area a : cases[i].under) office->*a = Rect(finger.x - 10, finger.y - 10, 20, 20);
+        testing::internal::CaptureStderr();
+        h->tap(finger);
+        const std::string log = testing::internal::GetCapturedStderr();
+        std::vector<std::string> acted;
+        for (size_t at = 0; (at = log.find("glamdrift: ", at)) != std::string::npos;) {
+            at += 11;
+            std::string line = log.substr(at, log.find('\n', at) - at);
+            for (const char* prefix : {"Office: ", "Office test: "}) {
+                if (line.rfind(prefix, 0) == 0) acted.push_back(line.substr(std::string(prefix).size()));
+            }
+        }
+        EXPECT_EQ(acted, cases[i].acted) << log;
+    }
 }
 
 // Targets that are not part of the game yet: the office stays as it is and names them once.
