@@ -290,10 +290,40 @@ void DataManager::repairLoadedState() {
     for (int32_t* makeup : {&eyeIndex, &eyebrowIndex, &lipsIndex}) {
         if (*makeup < 0 || *makeup > 5) *makeup = 0;
     }
-    for (int32_t* slot : {&hairIndex, &dressIndex, &maskIndex, &earringIndex, &necklaceIndex, &braceletIndex,
-                          &shoesIndex, &crownIndex, &bagIndex, &bouquetIndex, &gloveIndex, &veilIndex, &downcloIndex,
-                          &glassesIndex, &uppercloIndex, &socksIndex}) {
-        if (*slot < -1 || *slot >= kItemCount) *slot = -1;
+    if (currentTheme < 0 || currentTheme >= kWearableThemeCount) currentTheme = 0;
+    // A worn index is a place in the current theme's run for its slot (the wedding-only
+    // pieces in the wedding runs); past the end of the run it names no item. The dress
+    // field holds a top in the themes that have tops, the mask field a hat.
+    using S = ItemSlot;
+    const auto theme = static_cast<ThemeType>(currentTheme);
+    constexpr ThemeType wedding = ThemeType::Wedding;
+    struct Worn {
+        int32_t* field;
+        ThemeType theme;
+        S kind;
+        S otherKind;
+    };
+    const Worn worn[] = {
+        {&hairIndex, theme, S::Hair, S::Hair},
+        {&dressIndex, theme, S::Dress, S::Upclo},
+        {&maskIndex, theme, S::Mask, S::Hat},
+        {&earringIndex, theme, S::Earring, S::Earring},
+        {&necklaceIndex, theme, S::Necklace, S::Necklace},
+        {&braceletIndex, theme, S::Bracelet, S::Bracelet},
+        {&shoesIndex, theme, S::Shoes, S::Shoes},
+        {&crownIndex, theme, S::Crown, S::Crown},
+        {&bagIndex, theme, S::Bag, S::Bag},
+        {&bouquetIndex, wedding, S::Bouquet, S::Bouquet},
+        {&gloveIndex, wedding, S::Gloves, S::Gloves},
+        {&veilIndex, wedding, S::Veil, S::Veil},
+        {&downcloIndex, theme, S::Downclo, S::Downclo},
+        {&glassesIndex, theme, S::Sunglasses, S::Sunglasses},
+        {&uppercloIndex, theme, S::Upperclo, S::Upperclo},
+        {&socksIndex, theme, S::Socks, S::Socks},
+    };
+    for (const Worn& w : worn) {
+        const int length = std::max(itemRunLength(w.theme, w.kind), itemRunLength(w.theme, w.otherKind));
+        if (*w.field < -1 || *w.field >= length) *w.field = -1;
     }
 
     // Theme and slot of an item never change in play; the catalog is the authority.
@@ -304,7 +334,6 @@ void DataManager::repairLoadedState() {
         it.slot = catalog[id].slot;
         if (it.state < kItemOwned || it.state > kItemForDiamonds) it.state = catalog[id].state;
     }
-    if (currentTheme < 0 || currentTheme >= kWearableThemeCount) currentTheme = 0;
     for (ModelRecord& m : models) m.hired = m.hired != 0 ? 1 : 0;
 
     // Drop unusable quests and close the gaps, so the list keeps its open-first order.

@@ -65,6 +65,10 @@ Bytes scrambled(Bytes block) {
 Bytes savedBlockOf(DataManager* dm) { return Bytes(dm->savedBlock(), dm->savedBlock() + kSavedBlockSize); }
 Bytes secondBlockOf(DataManager* dm) { return Bytes(dm->secondBlock(), dm->secondBlock() + kSecondBlockSize); }
 
+// A punk outfit (the game below plays theme 3), every slot's index different so that a
+// field read from the wrong offset shows; punk has no crowns.
+constexpr int32_t kWorn[16] = {11, 15, 6, 9, 12, 8, 13, -1, 10, 5, 3, 4, 14, 2, 1, 0};
+
 class SaveFiles : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -99,7 +103,7 @@ protected:
                             &dm->necklaceIndex, &dm->braceletIndex, &dm->shoesIndex,  &dm->crownIndex,
                             &dm->bagIndex,    &dm->bouquetIndex, &dm->gloveIndex,    &dm->veilIndex,
                             &dm->downcloIndex, &dm->glassesIndex, &dm->uppercloIndex, &dm->socksIndex};
-        for (int i = 0; i < 16; ++i) *slots[i] = i;
+        for (int i = 0; i < 16; ++i) *slots[i] = kWorn[i];
         dm->items[614].state = kItemOwned;
         dm->items[620].coinPrice = 777;
         dm->currentTheme = 3;
@@ -181,7 +185,7 @@ TEST_F(SaveFiles, FieldsSitAtTheirFileOffsets) {
     EXPECT_EQ(at<int32_t>(b, 4), 1);
     EXPECT_EQ(at<int32_t>(b, 8), 2);
     EXPECT_EQ(at<int32_t>(b, 12), 3);
-    for (int i = 0; i < 16; ++i) EXPECT_EQ(at<int32_t>(b, 16 + 4 * i), i) << "worn slot " << i;
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(at<int32_t>(b, 16 + 4 * i), kWorn[i]) << "worn slot " << i;
     // Item 614: theme, slot, state, coin price, diamond price.
     EXPECT_EQ(at<int32_t>(b, 80 + 20 * 614 + 0), itemCatalog()[614].theme);
     EXPECT_EQ(at<int32_t>(b, 80 + 20 * 614 + 4), itemCatalog()[614].slot);
@@ -545,7 +549,29 @@ TEST_F(SaveFiles, OutOfRangeValuesAreBroughtBackInsideTheirTables) {
         {"makeup index", [](DataManager* d) { d->lipsIndex = 600; }, [](DataManager* d) { return d->lipsIndex == 0; }},
         {"worn slot", [](DataManager* d) { d->veilIndex = 1 << 30; },
          [](DataManager* d) { return d->veilIndex == -1; }},
+        {"worn index one past its run",
+         [](DataManager* d) {
+             d->currentTheme = 4;
+             d->dressIndex = 14;  // the wedding dresses are 0..13
+             d->shoesIndex = 12;  // the last wedding shoes
+         },
+         [](DataManager* d) { return d->dressIndex == -1 && d->shoesIndex == 12; }},
+        {"worn index of a run the theme lacks",
+         [](DataManager* d) {
+             d->currentTheme = 1;
+             d->crownIndex = 0;  // jeans have no crowns
+             d->dressIndex = 15; // the last jeans top
+             d->bouquetIndex = 8; // wedding-only pieces keep the wedding runs
+         },
+         [](DataManager* d) { return d->crownIndex == -1 && d->dressIndex == 15 && d->bouquetIndex == 8; }},
         {"theme", [](DataManager* d) { d->currentTheme = 6; }, [](DataManager* d) { return d->currentTheme == 0; }},
+        {"worn index checked in the repaired theme",
+         [](DataManager* d) {
+             d->currentTheme = 77;
+             d->dressIndex = 18;  // the last couture dress
+             d->socksIndex = 0;   // couture has no socks
+         },
+         [](DataManager* d) { return d->currentTheme == 0 && d->dressIndex == 18 && d->socksIndex == -1; }},
         {"item theme and slot", [](DataManager* d) { d->items[3].theme = 99, d->items[3].slot = -4; },
          [](DataManager* d) { return d->items[3].theme == itemCatalog()[3].theme && d->items[3].slot == itemCatalog()[3].slot; }},
         {"item state", [](DataManager* d) { d->items[620].state = 0; },
