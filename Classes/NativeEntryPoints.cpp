@@ -7,6 +7,7 @@
 
 #include "engine/Bridge.h"
 #include "engine/Log.h"
+#include "engine/SurfaceRendererJni.h"
 
 #include <jni.h>
 
@@ -22,6 +23,12 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
     if (!engine::Application::getInstance()) {
         // Lives as long as the process, like the activity's view of it.
         new GameApplication();
+    }
+    // The activity's GLSurfaceView renderer drives the engine through these; a host that
+    // has no renderer class still gets the entry points above.
+    JNIEnv* env = nullptr;
+    if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) == JNI_OK) {
+        engine::registerSurfaceRendererNatives(env, "com/kesh/vestorin/GlamdriftRenderer");
     }
     return JNI_VERSION_1_6;
 }

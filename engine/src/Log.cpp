@@ -3,6 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 
+#ifdef __ANDROID__
+#include <android/log.h>
+#endif
+
 namespace engine {
 
 void log(const char* format, ...) {
@@ -15,7 +19,12 @@ void log(const char* format, ...) {
     if (n < 0) {
         return;
     }
+#ifdef __ANDROID__
+    // A device's stderr goes nowhere; logcat is where its lines are read.
+    __android_log_print(ANDROID_LOG_INFO, "glamdrift", "%s", buffer);
+#else
     std::fprintf(stderr, "glamdrift: %s\n", buffer);
+#endif
 }
 
 } // namespace engine
