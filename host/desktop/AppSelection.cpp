@@ -22,7 +22,7 @@ std::unique_ptr<engine::Application> createApplication(const AppChoice& choice) 
     // Kept for the rest of the process: the bridge registry calls into it until the very end,
     // and the registry itself is a static that may be gone before any static of ours.
     static DesktopHost* host = nullptr;
-    if (!host) {
+    if (!host && !choice.javaHost) {
         host = new DesktopHost(DesktopHost::settingsFromEnvironment(window));
         host->registerMethods();
     }

@@ -7,6 +7,8 @@
 struct AppChoice {
     // --demo: the engine demo instead of the game.
     bool demo = false;
+    // --java-host: the JVM's host class answers the game, so the desktop's answers stay out.
+    bool javaHost = false;
 };
 
 // The application the desktop program runs. For the game this also puts the desktop's

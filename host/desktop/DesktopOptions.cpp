@@ -38,6 +38,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
 const char* usageText() {
     return "usage: glamdrift [--headless] [--seconds N] [--script FILE] [--shots DIR] [--size WxH]\n"
            "                 [--data DIR] [--assets DIR] [--lang CODE] [--demo] [--fps]\n"
+           "                 [--java-host [CLASSPATH]]\n"
            "  --headless      no window (also when there is no display or no window can open)\n"
            "  --seconds N     stop after N seconds (headless: the script's length, else 8 with a\n"
            "                  screenshot every 2)\n"
@@ -48,7 +49,10 @@ const char* usageText() {
            "  --assets DIR    generated assets root (holds the \"hd\" folder)\n"
            "  --lang CODE     device language, e.g. en, ko, ja (default from $LANG)\n"
            "  --demo          run the engine demo instead of the game\n"
-           "  --fps           show the frame-rate readout in the bottom-left corner\n";
+           "  --fps           show the frame-rate readout in the bottom-left corner\n"
+           "  --java-host [CLASSPATH]\n"
+           "                  the game's host calls go to the Java host class in a JVM started\n"
+           "                  here, which prints each one (default: the classes of this build)\n";
 }
 
 std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& out) {
@@ -100,6 +104,10 @@ std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& o
             if (!value(out.lang)) {
                 return "--lang needs a language code";
             }
+        } else if (arg == "--java-host") {
+            // The class path is optional: what follows may be the next option.
+            bool given = i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--";
+            out.javaHost = given ? argv[++i] : "";
         } else {
             return "unknown option " + std::string(arg);
         }

@@ -18,6 +18,8 @@ struct DesktopOptions {
     std::string data;
     std::string assets;
     std::string lang;
+    // --java-host: the class path of the Java host class; empty for the build's own classes.
+    std::optional<std::string> javaHost;
 };
 
 // Null error on success; otherwise a message for the user.

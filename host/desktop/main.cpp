@@ -2,6 +2,7 @@
 // scripted input and screenshots.
 #include "AppSelection.h"
 #include "DesktopOptions.h"
+#include "JavaHost.h"
 #include "Script.h"
 
 #include "engine/Device.h"
@@ -314,7 +315,15 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(run.shotsDir, ec);
     }
 
-    std::unique_ptr<Application> app = createApplication(AppChoice{opt.demo});
+    if (opt.javaHost) {
+        std::string classPath = opt.javaHost->empty() ? std::string(GLAMDRIFT_DEFAULT_JAVA_CLASSES) : *opt.javaHost;
+        if (auto error = JavaHost::start(classPath, fu->getWritablePath())) {
+            std::fprintf(stderr, "glamdrift: %s\n", error->c_str());
+            JavaHost::stop();
+            return 1;
+        }
+    }
+    std::unique_ptr<Application> app = createApplication(AppChoice{opt.demo, opt.javaHost.has_value()});
     if (!app || !app->applicationDidFinishLaunching()) {
         std::fprintf(stderr, "glamdrift: the application did not start\n");
         return 1;
@@ -357,6 +366,9 @@ int main(int argc, char** argv) {
     director->reset();
     TextureCache::getInstance()->removeAllTextures();
     app.reset();
+    if (opt.javaHost) {
+        JavaHost::stop();
+    }
     RenderBackend::setCurrent(nullptr);
     run.backend.reset();
     run.window.reset();

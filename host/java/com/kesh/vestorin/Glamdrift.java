@@ -20,16 +20,27 @@ import javax.imageio.ImageIO;
  */
 public class Glamdrift {
     static {
-        System.loadLibrary(System.getProperty("glamdrift.library", "glamdrift"));
+        // Empty when the program that started this JVM is the game itself and has registered
+        // the native methods already.
+        String library = System.getProperty("glamdrift.library", "glamdrift");
+        if (!library.isEmpty()) {
+            System.loadLibrary(library);
+        }
     }
+
+    /** Also prints every call as it is recorded, e.g. "host call: savePhotoAlbum(2)". */
+    private static final boolean printCalls = Boolean.getBoolean("glamdrift.printCalls");
 
     private static Glamdrift current;
 
     /** Every host call the game made, oldest first, e.g. "savePhotoAlbum(2)". */
     public static final List<String> calls = new ArrayList<>();
 
-    /** The quit dialog's answer: null leaves it open, true confirms (the game ends), false declines. */
-    public static Boolean yesNoAnswer = null;
+    /**
+     * The quit dialog's answer: null leaves it open, true confirms (the game ends), false declines.
+     * A JVM started with -Dglamdrift.yesNoAnswer=yes (or =no) begins with that answer.
+     */
+    public static Boolean yesNoAnswer = answerNamed(System.getProperty("glamdrift.yesNoAnswer"));
 
     /** Reports camera and album results back to the game as a phone would. */
     public boolean answerLikeDevice = false;
@@ -44,6 +55,13 @@ public class Glamdrift {
         current = this;
     }
 
+    private static Boolean answerNamed(String answer) {
+        if ("yes".equals(answer)) {
+            return Boolean.TRUE;
+        }
+        return "no".equals(answer) ? Boolean.FALSE : null;
+    }
+
     public static synchronized List<String> takeCalls() {
         List<String> out = new ArrayList<>(calls);
         calls.clear();
@@ -52,6 +70,9 @@ public class Glamdrift {
 
     private static synchronized void record(String call) {
         calls.add(call);
+        if (printCalls) {
+            System.out.println("host call: " + call);
+        }
     }
 
     public boolean isWaitingShown() {
