@@ -25,7 +25,9 @@ std::string readFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 // What the Java class prints for the quit box the title's back key asks for.
 constexpr const char* kQuitBoxCall = "host call: showYesNoBox(Game End|Are you want to quit the game?|Yes|No)";
@@ -44,8 +46,8 @@ protected:
     // Runs the program headless on the script with `javaHost` as the option's arguments and
     // `javaOptions` for the JVM (checked JNI always); the exit status, the output in `said`.
     int run(const std::string& javaHost, const std::string& javaOptions, std::string& said) {
-        std::string env = "env -u DISPLAY -u WAYLAND_DISPLAY -u JAVA_HOME JAVA_TOOL_OPTIONS='-Xcheck:jni " +
-                          javaOptions + "'";
+        std::string env =
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u JAVA_HOME JAVA_TOOL_OPTIONS='-Xcheck:jni " + javaOptions + "'";
 #if defined(__SANITIZE_ADDRESS__)
         // The JVM takes SIGSEGV for its own checks; the sanitizer must leave it alone.
         env += " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:handle_segv=0:allow_user_segv_handler=1:"
