@@ -1,3 +1,5 @@
+#include "AssetRootOverride.h"
+
 #include "engine/AudioEngine.h"
 #include "engine/FileUtils.h"
 
@@ -6,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -39,29 +42,16 @@ protected:
         writeAll(root / "damaged.ogg", damaged);
         writeAll(root / "garbage.mp3", std::vector<char>(3000, 'y'));
 
-        FileUtils* fu = FileUtils::getInstance();
-        savedRoot = fu->getAssetsRoot();
-        savedPaths = fu->getSearchPaths();
-        savedStrict = fu->strictAssets();
-        fu->setAssetsRoot(root.string());
-        fu->setSearchPaths({""});
-        fu->setStrictAssets(true);
-        fu->setMissingAssetHandler([this](const std::string& name) { reported.push_back(name); });
+        assets.emplace(root.string(), [this](const std::string& name) { reported.push_back(name); });
         recorder = AudioEngine::getInstance()->useRecorder();
     }
     void TearDown() override {
-        FileUtils* fu = FileUtils::getInstance();
-        fu->setAssetsRoot(savedRoot);
-        fu->setSearchPaths(savedPaths);
-        fu->setStrictAssets(savedStrict);
-        fu->setMissingAssetHandler(nullptr);
+        assets.reset();
         fs::remove_all(root);
     }
 
     fs::path root;
-    std::string savedRoot;
-    std::vector<std::string> savedPaths;
-    bool savedStrict = false;
+    std::optional<harness::AssetRootOverride> assets;
     std::vector<std::string> reported;
     AudioRecorder* recorder = nullptr;
 };

@@ -1,12 +1,12 @@
 // Scissor clipping: the rectangle a clipping node hands the renderer, nesting, and the
 // pixels inside and outside on the headless GL frame.
-#include "AppHarness.h"
+#include "DesignSceneApp.h"
+#include "GLSceneTest.h"
+#include "TestPictures.h"
 #include "scene_fixture.h"
 
 #include "engine/ClippingNode.h"
-#include "engine/Image.h"
 #include "engine/Sprite.h"
-#include "engine/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -16,16 +16,7 @@ namespace {
 
 // A sprite covering the whole 480 x 320 design area in one colour.
 RefPtr<Sprite> fullScreen(const std::string& key, Color4B c) {
-    std::vector<uint8_t> px(4 * 4 * 4);
-    for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = c.r;
-        px[i + 1] = c.g;
-        px[i + 2] = c.b;
-        px[i + 3] = c.a;
-    }
-    Image img;
-    img.initWithPixels(std::move(px), 4, 4, false);
-    RefPtr<Sprite> s = Sprite::createWithTexture(TextureCache::getInstance()->addImage(img, key));
+    RefPtr<Sprite> s = harness::solidSprite(key, 4, 4, c);
     s->setScale(480.0f / s->getContentSize().width, 320.0f / s->getContentSize().height);
     s->setPosition(240, 160);
     return s;
@@ -64,13 +55,9 @@ TEST_F(ClippingTest, RectangleFollowsTheNodeOrStaysInTheWorldAndNests) {
     EXPECT_EQ(director->getRenderQueue().commands()[0].type, CommandType::Quads);
 }
 
-class ClipApp : public Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        Director* d = Director::getInstance();
-        d->setDesignResolutionSize(480, 320);
-        d->setContentScaleFactor(2);
-        RefPtr<Scene> scene = Scene::create();
+class ClipApp : public harness::DesignSceneApp {
+protected:
+    void build(Scene* scene) override {
         // White inside 100..300 x 100..200; red only where 250..350 x 150..250 overlaps it.
         RefPtr<ClippingNode> outer = ClippingNode::create();
         outer->setClipRectInWorld({100, 100, 200, 100});
@@ -89,20 +76,12 @@ public:
         after->setScale(20.0f / after->getContentSize().width);
         after->setPosition(20, 20);
         scene->addChild(after);
-        d->runWithScene(scene);
-        return true;
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
 };
 
-TEST(ClippingPixels, NestedScissorsDrawOnlyInsideAndLeaveTheRestUntouched) {
-    auto h = harness::boot<ClipApp>();
-    ASSERT_TRUE(h->launched());
-    if (!h->hasGL()) {
-        GTEST_SKIP() << "no GL context";
-    }
-    h->step(1);
+using ClippingPixels = harness::GLSceneTest<ClipApp>;
+
+TEST_F(ClippingPixels, NestedScissorsDrawOnlyInsideAndLeaveTheRestUntouched) {
     constexpr Color4B white{255, 255, 255, 255}, red{255, 0, 0, 255}, black{0, 0, 0, 255}, green{0, 255, 0, 255};
     struct Probe {
         Vec2 at;

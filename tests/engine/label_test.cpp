@@ -1,6 +1,7 @@
 // TrueType and character-map labels: sizes, line breaks, alignment, every script the game's
 // texts use, crisp glyphs at content scale 2, and real pixels.
-#include "AppHarness.h"
+#include "DesignSceneApp.h"
+#include "GLSceneTest.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -191,13 +192,12 @@ TEST_F(LabelTest, AtlasLabelPlacesEachCharacterInItsCell) {
 }
 
 // Black labels on white in a real frame: every script leaves ink inside its own box.
-class LabelApp : public Application {
+class LabelApp : public harness::DesignSceneApp {
 public:
-    bool applicationDidFinishLaunching() override {
-        Director* d = Director::getInstance();
-        d->setDesignResolutionSize(480, 320);
-        d->setContentScaleFactor(2);
-        RefPtr<Scene> scene = Scene::create();
+    std::vector<Label*> labels;
+
+protected:
+    void build(Scene* scene) override {
         Image white;
         white.initWithRawData(std::vector<uint8_t>(4 * 4 * 4, 255).data(), 4, 4);
         RefPtr<Sprite> bg = Sprite::createWithTexture(TextureCache::getInstance()->addImage(white, "test:white"));
@@ -212,24 +212,14 @@ public:
             scene->addChild(l);
             labels.push_back(l.get());
         }
-        d->runWithScene(scene);
-        return true;
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-    std::vector<Label*> labels;
 };
 
-TEST(LabelPixels, EveryScriptLeavesInkInsideItsBox) {
-    auto h = harness::boot<LabelApp>();
-    ASSERT_TRUE(h->launched());
-    if (!h->hasGL()) {
-        GTEST_SKIP() << "no GL context";
-    }
-    h->step(1);
+using LabelPixels = harness::GLSceneTest<LabelApp>;
+
+TEST_F(LabelPixels, EveryScriptLeavesInkInsideItsBox) {
     const Image shot = h->screenshot();
-    auto* app = static_cast<LabelApp*>(h->app());
-    for (Label* l : app->labels) {
+    for (Label* l : app()->labels) {
         SCOPED_TRACE(l->getString());
         const Rect box = l->boundingBox();
         int ink = 0, outside = 0;

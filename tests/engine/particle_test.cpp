@@ -1,5 +1,6 @@
 // Particle systems: reading definition files, how many particles come out and when, how
 // they move, what they draw, and the setters the game's effects use.
+#include "AssetRootOverride.h"
 #include "scene_fixture.h"
 
 #include "engine/FileUtils.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -27,21 +29,10 @@ class ParticleTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        FileUtils* fu = FileUtils::getInstance();
-        savedRoot = fu->getAssetsRoot();
-        savedPaths = fu->getSearchPaths();
-        savedStrict = fu->strictAssets();
-        fu->setAssetsRoot(kData.string());
-        fu->setSearchPaths({""});
-        fu->setStrictAssets(true);
-        fu->setMissingAssetHandler([this](const std::string& name) { missing.push_back(name); });
+        assets.emplace(kData.string(), [this](const std::string& name) { missing.push_back(name); });
     }
     void TearDown() override {
-        FileUtils* fu = FileUtils::getInstance();
-        fu->setAssetsRoot(savedRoot);
-        fu->setSearchPaths(savedPaths);
-        fu->setStrictAssets(savedStrict);
-        fu->setMissingAssetHandler(nullptr);
+        assets.reset();
         TextureCache::getInstance()->removeAllTextures();
         SceneFixture::TearDown();
     }
@@ -54,9 +45,7 @@ protected:
         return p;
     }
 
-    std::string savedRoot;
-    std::vector<std::string> savedPaths;
-    bool savedStrict = false;
+    std::optional<harness::AssetRootOverride> assets;
     std::vector<std::string> missing;
 };
 

@@ -1,9 +1,10 @@
 // Bar progress timers: which part of the sprite shows for a percentage, the progress
 // actions over time, and the pixels of a bar that fills from the left.
-#include "AppHarness.h"
+#include "DesignSceneApp.h"
+#include "GLSceneTest.h"
+#include "TestPictures.h"
 #include "scene_fixture.h"
 
-#include "engine/Image.h"
 #include "engine/InstantActions.h"
 #include "engine/IntervalActions.h"
 #include "engine/ProgressTimer.h"
@@ -15,18 +16,7 @@ using namespace engine;
 
 namespace {
 
-RefPtr<Sprite> solid(const std::string& key, int w, int h, Color4B c) {
-    std::vector<uint8_t> px(size_t(w) * h * 4);
-    for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = c.r;
-        px[i + 1] = c.g;
-        px[i + 2] = c.b;
-        px[i + 3] = c.a;
-    }
-    Image img;
-    img.initWithPixels(std::move(px), w, h, false);
-    return Sprite::createWithTexture(TextureCache::getInstance()->addImage(img, key));
-}
+using harness::solidSprite;
 
 // The game's level bar: midpoint (0, 0), change rate (1, 0).
 RefPtr<ProgressTimer> levelBar(Sprite* sprite) {
@@ -46,7 +36,7 @@ protected:
 };
 
 TEST_F(ProgressTest, VisiblePartFollowsMidpointRateAndPercentage) {
-    RefPtr<ProgressTimer> bar = levelBar(solid("test:bar", 100, 20, {255, 0, 0, 255}));
+    RefPtr<ProgressTimer> bar = levelBar(solidSprite("test:bar", 100, 20, {255, 0, 0, 255}));
     ASSERT_TRUE(bar);
     struct Case {
         Vec2 midpoint, rate;
@@ -79,7 +69,7 @@ TEST_F(ProgressTest, VisiblePartFollowsMidpointRateAndPercentage) {
 }
 
 TEST_F(ProgressTest, BarFromTheLeftDrawsTheLeftPartOfThePicture) {
-    RefPtr<ProgressTimer> bar = levelBar(solid("test:bar", 100, 20, {255, 0, 0, 255}));
+    RefPtr<ProgressTimer> bar = levelBar(solidSprite("test:bar", 100, 20, {255, 0, 0, 255}));
     bar->setPosition(200, 100);
     bar->setPercentage(30);
     scene->addChild(bar);
@@ -100,7 +90,7 @@ TEST_F(ProgressTest, BarFromTheLeftDrawsTheLeftPartOfThePicture) {
 }
 
 TEST_F(ProgressTest, ProgressActionsRunThePercentageOverTime) {
-    RefPtr<ProgressTimer> bar = levelBar(solid("test:bar", 100, 20, {255, 0, 0, 255}));
+    RefPtr<ProgressTimer> bar = levelBar(solidSprite("test:bar", 100, 20, {255, 0, 0, 255}));
     scene->addChild(bar);
     bar->setPercentage(100);
     // The level bar after a reward: 1.5 s from 20 to 80.
@@ -138,40 +128,30 @@ TEST_F(ProgressTest, ProgressActionsRunThePercentageOverTime) {
     EXPECT_FLOAT_EQ(bar->getPercentage(), 40);
 }
 
-class BarApp : public Application {
+class BarApp : public harness::DesignSceneApp {
 public:
-    bool applicationDidFinishLaunching() override {
-        Director* d = Director::getInstance();
-        d->setDesignResolutionSize(480, 320);
-        d->setContentScaleFactor(2);
-        RefPtr<Scene> scene = Scene::create();
+    RefPtr<ProgressTimer> bar;
+
+protected:
+    void build(Scene* scene) override {
         // 200 x 40 pixels: a 100 x 20 point bar.
-        bar = levelBar(solid("test:levelbar", 200, 40, {0, 255, 0, 255}));
+        bar = levelBar(solidSprite("test:levelbar", 200, 40, {0, 255, 0, 255}));
         bar->setPosition(240, 160);
         bar->setPercentage(25);
         scene->addChild(bar);
-        d->runWithScene(scene);
-        return true;
     }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-    RefPtr<ProgressTimer> bar;
 };
 
-TEST(ProgressPixels, QuarterFullBarShowsItsLeftQuarter) {
-    auto h = harness::boot<BarApp>();
-    ASSERT_TRUE(h->launched());
-    if (!h->hasGL()) {
-        GTEST_SKIP() << "no GL context";
-    }
-    h->step(1);
+using ProgressPixels = harness::GLSceneTest<BarApp>;
+
+TEST_F(ProgressPixels, QuarterFullBarShowsItsLeftQuarter) {
     // The bar spans x 190..290; a quarter is 190..215.
     constexpr Color4B green{0, 255, 0, 255}, black{0, 0, 0, 255};
     EXPECT_EQ(h->pixelAt({192, 160}), green);
     EXPECT_EQ(h->pixelAt({213, 160}), green);
     EXPECT_EQ(h->pixelAt({217, 160}), black);
     EXPECT_EQ(h->pixelAt({288, 160}), black);
-    static_cast<BarApp*>(h->app())->bar->setPercentage(100);
+    app()->bar->setPercentage(100);
     h->step(1);
     EXPECT_EQ(h->pixelAt({288, 160}), green);
 }

@@ -1,13 +1,14 @@
 // Render textures on the headless GL frame: what is drawn stays, reads back upright, shows
 // upright as a node, and the three blend cases the game masks, recolours and erases with.
-#include "AppHarness.h"
+#include "DesignSceneApp.h"
+#include "GLSceneTest.h"
+#include "TestPictures.h"
 
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/RenderTexture.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "engine/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -17,36 +18,7 @@ using namespace engine;
 
 namespace {
 
-class EmptyApp : public Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        Director* d = Director::getInstance();
-        d->setDesignResolutionSize(480, 320);
-        d->setContentScaleFactor(2);
-        d->runWithScene(Scene::create());
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
-};
-
-// A w x h pixel picture, straight alpha, each pixel from `at(x, y)` (y from the top).
-RefPtr<Sprite> picture(const std::string& key, int w, int h, const std::function<Color4B(int, int)>& at) {
-    std::vector<uint8_t> px(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const Color4B c = at(x, y);
-            uint8_t* p = &px[(size_t(y) * w + x) * 4];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
-        }
-    }
-    Image img;
-    img.initWithPixels(std::move(px), w, h, false);
-    return Sprite::createWithTexture(TextureCache::getInstance()->addImage(img, key));
-}
+constexpr auto* picture = &harness::pictureSprite;
 
 ::testing::AssertionResult near(Color4B got, Color4B want, int tol = 2) {
     auto d = [](int a, int b) { return std::abs(a - b); };
@@ -60,16 +32,8 @@ RefPtr<Sprite> picture(const std::string& key, int w, int h, const std::function
 
 constexpr Color4B kRed{255, 0, 0, 255}, kWhite{255, 255, 255, 255}, kBlue{0, 0, 255, 255}, kClear{0, 0, 0, 0};
 
-class RenderTextureTest : public ::testing::Test {
+class RenderTextureTest : public harness::GLSceneTest<harness::DesignSceneApp> {
 protected:
-    void SetUp() override {
-        h = harness::boot<EmptyApp>();
-        ASSERT_TRUE(h->launched());
-        if (!h->hasGL()) {
-            GTEST_SKIP() << "no GL context";
-        }
-        h->step(1);
-    }
     // Draws `node` (placed in the texture's space) into a fresh 20 x 20 point texture.
     RefPtr<RenderTexture> drawn(Node* node) {
         RefPtr<RenderTexture> rt = RenderTexture::create(20, 20);
@@ -78,7 +42,6 @@ protected:
         rt->end();
         return rt;
     }
-    std::unique_ptr<harness::AppHarness> h;
 };
 
 TEST_F(RenderTextureTest, KeepsItsPictureAcrossFramesUprightInReadBackAndOnScreen) {

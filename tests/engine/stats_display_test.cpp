@@ -2,12 +2,14 @@
 // the corner of the visible area over the running scene, and real pixels there only while the
 // switch is on.
 #include "AppHarness.h"
+#include "DesignSceneApp.h"
+#include "GLSceneTest.h"
+#include "TestPictures.h"
 #include "scene_fixture.h"
 
 #include "engine/Image.h"
 #include "engine/Sprite.h"
 #include "engine/StatsDisplay.h"
-#include "engine/TextureCache.h"
 
 #include <gtest/gtest.h>
 
@@ -31,16 +33,7 @@ double valueOf(const std::string& text, const std::string& key) {
 }
 
 RefPtr<Sprite> solid(const std::string& key, Color4B c, Vec2 at, float size) {
-    std::vector<uint8_t> px(4 * 4 * 4);
-    for (size_t i = 0; i < px.size(); i += 4) {
-        px[i] = c.r;
-        px[i + 1] = c.g;
-        px[i + 2] = c.b;
-        px[i + 3] = c.a;
-    }
-    Image img;
-    img.initWithPixels(std::move(px), 4, 4, false);
-    RefPtr<Sprite> s = Sprite::createWithTexture(TextureCache::getInstance()->addImage(img, key));
+    RefPtr<Sprite> s = harness::solidSprite(key, 4, 4, c);
     s->setScale(size / s->getContentSize().width);
     s->setPosition(at);
     return s;
@@ -167,19 +160,9 @@ TEST_F(StatsDisplayTest, DrawnLastInTheBottomLeftCornerOfTheVisibleAreaAndOnlyWh
     EXPECT_FALSE(director->getStatsDisplay()->hasMeasurement());
 }
 
-class RedApp : public Application {
-public:
-    bool applicationDidFinishLaunching() override {
-        Director* d = Director::getInstance();
-        d->setDesignResolutionSize(480, 320);
-        d->setContentScaleFactor(2);
-        RefPtr<Scene> scene = Scene::create();
-        scene->addChild(solid("stats:screen", {255, 0, 0, 255}, {240, 160}, 480));
-        d->runWithScene(scene);
-        return true;
-    }
-    void applicationDidEnterBackground() override {}
-    void applicationWillEnterForeground() override {}
+class RedApp : public harness::DesignSceneApp {
+protected:
+    void build(Scene* scene) override { scene->addChild(solid("stats:screen", {255, 0, 0, 255}, {240, 160}, 480)); }
 };
 
 struct CornerPixels {
@@ -208,13 +191,9 @@ CornerPixels corner(const Image& shot) {
     return n;
 }
 
-TEST(StatsDisplayPixels, TextOverTheSceneInTheCornerWhenOnAndTheSceneAloneWhenOff) {
-    auto h = harness::boot<RedApp>();
-    ASSERT_TRUE(h->launched());
-    if (!h->hasGL()) {
-        GTEST_SKIP() << "no GL context";
-    }
-    h->step(1);
+using StatsDisplayPixels = harness::GLSceneTest<RedApp>;
+
+TEST_F(StatsDisplayPixels, TextOverTheSceneInTheCornerWhenOnAndTheSceneAloneWhenOff) {
     const CornerPixels off = corner(h->screenshot());
     EXPECT_EQ(off.red, off.total);
 
