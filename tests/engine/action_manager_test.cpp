@@ -31,27 +31,12 @@ private:
     std::function<void()> m_onStep;
 };
 
-class ActionManagerTest : public SceneFixture {
+class ActionManagerTest : public LoggingSceneFixture {
 protected:
     // Nodes on the stage, each with a probe named after its place in `names`.
     std::vector<RefPtr<Node>> probedNodes(const std::string& names) {
-        std::vector<RefPtr<Node>> nodes;
-        for (char name : names) {
-            auto n = Node::create();
-            scene->addChild(n);
-            n->runAction(makeRef<Probe>(&log, name));
-            nodes.push_back(n);
-        }
-        return nodes;
+        return nodesOnStage(names, [this](Node* n, char name) { n->runAction(makeRef<Probe>(&log, name)); });
     }
-
-    std::string oneFrame() {
-        log.clear();
-        frames(1);
-        return log;
-    }
-
-    std::string log;
 };
 
 // The dead entries that removals leave behind are swept out once they are half of the

@@ -10,27 +10,14 @@ using namespace engine;
 
 namespace {
 
-class SchedulerTargetsTest : public SceneFixture {
+class SchedulerTargetsTest : public LoggingSceneFixture {
 protected:
     // Nodes on the stage, each with an every-frame timer logging its place in `names`.
     std::vector<RefPtr<Node>> tickingNodes(const std::string& names) {
-        std::vector<RefPtr<Node>> nodes;
-        for (char name : names) {
-            auto n = Node::create();
-            scene->addChild(n);
+        return nodesOnStage(names, [this](Node* n, char name) {
             n->schedule([this, name](float) { log.push_back(name); }, "tick");
-            nodes.push_back(n);
-        }
-        return nodes;
+        });
     }
-
-    std::string oneFrame() {
-        log.clear();
-        frames(1);
-        return log;
-    }
-
-    std::string log;
 };
 
 class Tracked : public Node {
