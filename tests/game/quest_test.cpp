@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "DataManager.h"
 #include "QuestTables.h"
 #include "_PreDefine.h"
-#include "engine/FileUtils.h"
+#include "fresh_game_fixture.h"
 
 namespace {
 
@@ -21,24 +19,14 @@ constexpr int32_t kNone = static_cast<int32_t>(QuestType::None);
 
 int32_t t(QuestType type) { return static_cast<int32_t>(type); }
 
-// Each test starts a brand-new game in its own empty writable directory.
-class QuestRules : public ::testing::Test {
+class QuestRules : public FreshGameFixture {
 protected:
+    QuestRules() : FreshGameFixture("glamdrift-quest-") {}
+
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("glamdrift-quest-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
-        DataManager::resetForTests();
-        dm = DataManager::getInstance();
+        FreshGameFixture::SetUp();
         seedQuestRandom(12345);
         dropSave();
-    }
-    void TearDown() override {
-        DataManager::resetForTests();
-        fs::remove_all(dir);
     }
 
     // Saves are observed through the file: removed before an operation, present after it
@@ -84,9 +72,6 @@ protected:
         dm->currentTheme = theme;
         dm->showKind = kind;
     }
-
-    fs::path dir;
-    DataManager* dm = nullptr;
 };
 
 TEST_F(QuestRules, TablesAndStartingList) {

@@ -4,35 +4,17 @@
 #include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 #include "DataManager.h"
 #include "_PreDefine.h"
-#include "engine/FileUtils.h"
+#include "fresh_game_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class Themes : public ::testing::Test {
+class Themes : public FreshGameFixture {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("glamdrift-theme-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
-        DataManager::resetForTests();
-        dm = DataManager::getInstance();
-    }
-    void TearDown() override {
-        DataManager::resetForTests();
-        fs::remove_all(dir);
-    }
-
-    fs::path dir;
-    DataManager* dm = nullptr;
+    Themes() : FreshGameFixture("glamdrift-theme-") {}
 };
 
 TEST_F(Themes, NewGameOwnsEveryWearableItemButNotTheMakeupColours) {

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include <unistd.h>
+
+#include "DataManager.h"
+#include "engine/FileUtils.h"
+
+// Each test starts a brand-new game in its own empty writable directory, named after the
+// suite's prefix, the process and the test, and removed afterwards.
+class FreshGameFixture : public ::testing::Test {
+protected:
+    explicit FreshGameFixture(std::string dirPrefix) : m_dirPrefix(std::move(dirPrefix)) {}
+
+    void SetUp() override {
+        dir = std::filesystem::temp_directory_path() /
+              (m_dirPrefix + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
+        DataManager::resetForTests();
+        dm = DataManager::getInstance();
+    }
+    void TearDown() override {
+        DataManager::resetForTests();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::filesystem::path dir;
+    DataManager* dm = nullptr;
+
+private:
+    std::string m_dirPrefix;
+};
