@@ -5,6 +5,7 @@
 #include "JavaHost.h"
 #include "Script.h"
 
+#include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -139,6 +140,8 @@ struct Run {
     FrameDriver driver;
     std::string shotsDir;
     bool quit = false;
+    // Sent to the background by minimising, so only that restore brings it back.
+    bool minimised = false;
     uint64_t nextFrameAt = 0;
 
     GLContext& context() const {
@@ -155,6 +158,19 @@ struct Run {
                 Director::getInstance()->handleKeyBackClicked();
             } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 Director::getInstance()->setFrameSize(window->framePixels());
+            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                // A minimised window is the desktop's app in the background, as on a phone.
+                Application* app = Application::getInstance();
+                if (app && !minimised) {
+                    minimised = true;
+                    app->applicationDidEnterBackground();
+                }
+            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                Application* app = Application::getInstance();
+                if (app && minimised) {
+                    minimised = false;
+                    app->applicationWillEnterForeground();
+                }
             } else {
                 mouse->handle(e);
             }
