@@ -14,6 +14,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Bridge.h"
 #include "engine/Director.h"
+#include "host_call_log.h"
 
 using namespace engine;
 
@@ -36,16 +37,7 @@ public:
                 return BridgeValue{object};
             });
         }
-        reg.registerStatic(kHostClass, "showYesNoBox",
-                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                           [this](BridgeObject, const std::vector<BridgeValue>& a) {
-                               std::string call = "showYesNoBox";
-                               for (const BridgeValue& v : a) {
-                                   call += "|" + std::get<std::string>(v);
-                               }
-                               calls.push_back(call);
-                               return BridgeValue{};
-                           });
+        logYesNoBox(reg, calls);
         for (const char* name : {"cameraStartInternal", "cameraTakePictureInternal", "cameraEndInternal",
                                  "cameraChange", "callPhotoAlbum", "emailContestSend", "openURL", "callWebView",
                                  "addMob", "startDialog", "endDialog"}) {

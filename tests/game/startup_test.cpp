@@ -26,6 +26,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
+#include "host_call_log.h"
 
 using namespace engine;
 
@@ -47,16 +48,7 @@ public:
             }
             return BridgeValue{object};
         });
-        reg.registerStatic(kHostClass, "showYesNoBox",
-                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                           [this](BridgeObject, const std::vector<BridgeValue>& a) {
-                               std::string call = "showYesNoBox";
-                               for (const BridgeValue& v : a) {
-                                   call += "|" + std::get<std::string>(v);
-                               }
-                               calls.push_back(call);
-                               return BridgeValue{};
-                           });
+        logYesNoBox(reg, calls);
         for (const char* name : {"cameraStartInternal", "callPhotoAlbum", "startDialog", "endDialog"}) {
             reg.registerMethod(kHostClass, name, "()V", [this, name](BridgeObject, const auto&) {
                 calls.push_back(name);
