@@ -521,9 +521,9 @@ void officeBackground(cairo_t* cr, double w, double h) {
     setColor(cr, hex(0xe59a6a));
     cairo_rectangle(cr, ox + 24, oy + 180, 30, 30);
     cairo_fill(cr);
-    // a neon sign, low enough to clear the top bar and left of the framed photo
+    // a neon sign on the bare wall right of the desk: the model stands over the left side
     Rgb neon = hex(0xff4fa0);
-    text(cr, "GLAMDRIFT", 1, 17, ox + 102, oy + 56, {1, 1, 1}, 0, &neon, 2.5);
+    text(cr, "GLAMDRIFT", 1, 17, ox + 390, oy + 200, {1, 1, 1}, 0, &neon, 2.5);
     sparkleField(cr, w, h * 0.6, 77, 20);
 }
 
