@@ -121,6 +121,7 @@ void Scheduler::scheduleUpdate(SchedulerFunc fn, Ref* target, int priority, bool
     e.update = std::make_shared<SchedulerFunc>(std::move(fn));
     e.updatePriority = priority;
     e.updateFrame = m_frame;
+    m_updateOrderStale = true;
 }
 
 // The dropped update is destroyed last, once the lists are consistent: what it captured may
@@ -192,14 +193,26 @@ void Scheduler::update(float frameDt) {
     ++m_updateDepth;
 
     // Per-frame updates, lower priority first, ties in scheduling order.
-    std::vector<Entry*> updates;
-    for (auto& e : m_entries) {
+    if (m_updateOrderStale) {
+        m_updateOrder.clear();
+        for (auto& e : m_entries) {
+            if (!e->dead && e->update) {
+                m_updateOrder.push_back(e.get());
+            }
+        }
+        std::stable_sort(m_updateOrder.begin(), m_updateOrder.end(),
+                         [](const Entry* a, const Entry* b) { return a->updatePriority < b->updatePriority; });
+        m_updateOrderStale = false;
+    }
+    // Who runs is settled before the first call: updates scheduled or resumed meanwhile wait
+    // for the next frame. Entries are not freed while the depth is raised.
+    std::vector<Entry*>& updates = m_updatesThisFrame;
+    updates.clear();
+    for (Entry* e : m_updateOrder) {
         if (!e->dead && !e->paused && e->update && e->updateFrame != m_frame) {
-            updates.push_back(e.get());
+            updates.push_back(e);
         }
     }
-    std::stable_sort(updates.begin(), updates.end(),
-                     [](const Entry* a, const Entry* b) { return a->updatePriority < b->updatePriority; });
     for (Entry* e : updates) {
         if (e->dead || e->paused || !e->update) {
             continue;
@@ -287,6 +300,7 @@ void Scheduler::collectGarbage() {
             }
             std::erase_if(m_entries, [](const auto& e) { return !e; });
             m_deadEntries = 0;
+            m_updateOrderStale = true;
         }
         ++m_updateDepth;
         deadTimers.clear();

@@ -78,6 +78,11 @@ private:
     // Entries holding unscheduled or finished timers not yet destroyed, or possibly empty.
     std::vector<Entry*> m_dirty;
     size_t m_deadEntries = 0;
+    // Entries with a per-frame update, by priority then scheduling order; rebuilt only when an
+    // update is scheduled or entries are swept, not every frame.
+    std::vector<Entry*> m_updateOrder;
+    bool m_updateOrderStale = false;
+    std::vector<Entry*> m_updatesThisFrame;
     uint64_t m_frame = 0;
     int m_updateDepth = 0;
     float m_timeScale = 1.0f;
