@@ -1,5 +1,5 @@
 # The two commands of a fresh machine: `make run` and `make test`.
-.PHONY: run test bench deps build build-asan test-default test-asan clean
+.PHONY: run test bench deps build build-asan test-default test-asan format format-check lint clean
 
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
@@ -25,7 +25,18 @@ test-default: build
 test-asan: build-asan
 	ctest --preset asan
 
-test: test-default test-asan
+# The tree keeps the committed .clang-format layout; `make format` applies it.
+format: deps
+	@bash scripts/format.sh
+
+format-check: deps
+	@bash scripts/format.sh --check
+
+# clang-tidy with the committed .clang-tidy checks over the game layer.
+lint: build
+	@bash scripts/lint.sh build/default
+
+test: format-check test-default test-asan
 
 # Every benchmark program of bench/, once, on the optimised build.
 bench: build

@@ -8,14 +8,14 @@
 #include "engine/Geometry.h"
 
 struct AppTouch {
-    int32_t touchCount;      // fingers down now (0..2)
-    int32_t touchMaxCount;   // fingers put down since all were last lifted
+    int32_t touchCount;    // fingers down now (0..2)
+    int32_t touchMaxCount; // fingers put down since all were last lifted
     engine::Vec2 firstPoint;
-    int32_t firstId;         // -1 when slot 1 is free
+    int32_t firstId; // -1 when slot 1 is free
     engine::Vec2 secondPoint;
-    int32_t secondId;        // -1 when slot 2 is free
-    float firstDistance;     // between the fingers when the second came down
-    engine::Vec2 firstVector;  // firstPoint - secondPoint when the second came down
+    int32_t secondId;         // -1 when slot 2 is free
+    float firstDistance;      // between the fingers when the second came down
+    engine::Vec2 firstVector; // firstPoint - secondPoint when the second came down
 };
 
 // Zero at start; each photo scene calls TOUCH_INIT before using it.

@@ -26,9 +26,7 @@ RefPtr<Scene> BlackScene::scene() {
     return scene;
 }
 
-RefPtr<BlackScene> BlackScene::create() {
-    return createAndInit<BlackScene>();
-}
+RefPtr<BlackScene> BlackScene::create() { return createAndInit<BlackScene>(); }
 
 bool BlackScene::init() {
     setKeypadEnabled(true);
@@ -64,6 +62,4 @@ void BlackScene::androidCheckRoot() {
     }
 }
 
-void BlackScene::keyBackClicked() {
-    askToQuit();
-}
+void BlackScene::keyBackClicked() { askToQuit(); }

@@ -88,8 +88,7 @@ bool questIsUsable(const QuestRecord& q) {
            q.templateId >= -1 && q.templateId < kQuestListSize;
 }
 
-template <typename T>
-T* roomOnRunningScene(int tag) {
+template <typename T> T* roomOnRunningScene(int tag) {
     engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
     if (scene == nullptr) return nullptr;
     return dynamic_cast<T*>(scene->getChildByTag(tag));
@@ -107,8 +106,8 @@ DataManager* DataManager::getInstance() {
 
 void DataManager::resetForTests() {
     if (s_instance == nullptr) return;
-    for (engine::Texture* t : {s_instance->capturedTexture, s_instance->savedFrameTexture23,
-                               s_instance->savedFrameTexture32}) {
+    for (engine::Texture* t :
+         {s_instance->capturedTexture, s_instance->savedFrameTexture23, s_instance->savedFrameTexture32}) {
         if (t != nullptr) t->release();
     }
     delete s_instance;

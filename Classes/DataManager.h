@@ -29,9 +29,9 @@ class DressRoom;
 
 // Ownership and price of one catalog item.
 struct ItemRecord {
-    int32_t theme;         // ThemeType
-    int32_t slot;          // ItemSlot
-    int32_t state;         // kItemOwned, kItemForCoins or kItemForDiamonds
+    int32_t theme; // ThemeType
+    int32_t slot;  // ItemSlot
+    int32_t state; // kItemOwned, kItemForCoins or kItemForDiamonds
     int32_t coinPrice;
     int32_t diamondPrice;
 };
@@ -48,11 +48,11 @@ struct ModelRecord {
 struct QuestRecord {
     uint8_t cleared;
     uint8_t padding[3];
-    int32_t type;  // QuestType
+    int32_t type; // QuestType
     int32_t model;
     int32_t item;
-    int32_t theme;  // ThemeType; 6 = any theme
-    int32_t slot;   // ItemSlot
+    int32_t theme; // ThemeType; 6 = any theme
+    int32_t slot;  // ItemSlot
     int32_t rewardCoins;
     int32_t rewardExperience;
     int32_t templateId;
@@ -175,7 +175,7 @@ public:
     uint8_t runwayMusicPlaying = 0;
     QuestRecord questTemplates[1000] = {};
     SpecialRewardRecord specialQuestTable[1000] = {};
-    int32_t cameraType = 0;  // CameraType
+    int32_t cameraType = 0; // CameraType
 
     // Saved block ("Catwalkery"), from here to specialQuestStep.
     int32_t currentModel = 0;
@@ -199,7 +199,7 @@ public:
     int32_t uppercloIndex = 0;
     int32_t socksIndex = 0;
     ItemRecord items[kItemCount] = {};
-    int32_t currentTheme = 0;  // ThemeType
+    int32_t currentTheme = 0; // ThemeType
     ModelRecord models[kModelCount] = {};
     QuestRecord quests[kQuestListSize] = {};
     int32_t tutorialStage = 0;
@@ -230,7 +230,7 @@ public:
     uint8_t fittingMode = 0;
     uint8_t mixedThemeOutfit = 0;
     uint8_t tutorialTouchBlocked = 0;
-    engine::Sprite* purchaseThumb = nullptr;  // not owned; the purchase popup's thumbnail
+    engine::Sprite* purchaseThumb = nullptr; // not owned; the purchase popup's thumbnail
     int32_t selectedQuest = 0;
     int32_t questModel = 0;
     uint8_t restoreQuestListPage = 0;
@@ -240,9 +240,9 @@ public:
     int32_t pendingPurchaseItem = 0;
     // Dress, upperclo, downclo, earring, necklace, hair, bracelet, shoes, crown, bag, glasses, socks, mask.
     int32_t slotTheme[13] = {};
-    engine::Texture* capturedTexture = nullptr;      // holds one reference
-    engine::Texture* savedFrameTexture23 = nullptr;  // holds one reference
-    engine::Texture* savedFrameTexture32 = nullptr;  // holds one reference
+    engine::Texture* capturedTexture = nullptr;     // holds one reference
+    engine::Texture* savedFrameTexture23 = nullptr; // holds one reference
+    engine::Texture* savedFrameTexture32 = nullptr; // holds one reference
     engine::Size frame2x3Size;
     engine::Size frame3x2Size;
     engine::Vec2 photoModelPos;

@@ -2,8 +2,8 @@
 // directory, one per frame layout.
 
 #include <algorithm>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "DataManager.h"
@@ -83,7 +83,8 @@ void DataManager::loadFrame() {
         int cameraType;
         engine::Texture** texture;
     };
-    for (const Frame& frame : {Frame{frame2x3Size, 2, &savedFrameTexture23}, Frame{frame3x2Size, 3, &savedFrameTexture32}}) {
+    for (const Frame& frame :
+         {Frame{frame2x3Size, 2, &savedFrameTexture23}, Frame{frame3x2Size, 3, &savedFrameTexture32}}) {
         std::optional<engine::Image> image = loadFrameCCImage(frame.size, frame.cameraType);
         if (!image) continue;
         engine::RefPtr<engine::Texture> texture = engine::Texture::createWithImage(*image);

@@ -86,9 +86,9 @@ void DataManager::setQuestInfo() {
         SpecialRewardRecord s{};
         if (level < kSpecialRewardRowCount) {
             const SpecialRewardRow& row = rewards[level];
-            const int32_t values[8] = {row.themeShowCoins, row.themeShowExperience, row.itemShowCoins,
-                                       row.itemShowExperience, row.frameChangeCoins, row.frameChangeExperience,
-                                       row.photoShootCoins, row.photoShootExperience};
+            const int32_t values[8] = {row.themeShowCoins,     row.themeShowExperience, row.itemShowCoins,
+                                       row.itemShowExperience, row.frameChangeCoins,    row.frameChangeExperience,
+                                       row.photoShootCoins,    row.photoShootExperience};
             std::copy(values, values + 8, s.rewards);
         }
         s.index = level;
@@ -129,9 +129,7 @@ int DataManager::questCheck(int value) {
                 case ItemSlot::Crown: worn = crownIndex != -1; break;
                 case ItemSlot::Earring:
                 case ItemSlot::Necklace:
-                case ItemSlot::Bracelet:
-                    worn = earringIndex != -1 && necklaceIndex != -1 && braceletIndex != -1;
-                    break;
+                case ItemSlot::Bracelet: worn = earringIndex != -1 && necklaceIndex != -1 && braceletIndex != -1; break;
                 default: break;
                 }
                 // A show missing the accessory ends the whole check: later quests wait for the next show.

@@ -37,9 +37,7 @@ RefPtr<Scene> LogoScene::scene() {
     return scene;
 }
 
-RefPtr<LogoScene> LogoScene::create() {
-    return createAndInit<LogoScene>();
-}
+RefPtr<LogoScene> LogoScene::create() { return createAndInit<LogoScene>(); }
 
 bool LogoScene::init() {
     if (!Layer::init()) {
@@ -84,6 +82,4 @@ void LogoScene::EnterMain() {
     Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MainScene::scene().get()));
 }
 
-bool LogoScene::onTouchBegan(Touch*) {
-    return true;
-}
+bool LogoScene::onTouchBegan(Touch*) { return true; }

@@ -23,9 +23,7 @@ constexpr const char* kLogoTimer = "logoAction";
 
 } // namespace
 
-void askToQuit() {
-    YesNoBox(stringType(578), stringType(577), stringType(0), stringType(1));
-}
+void askToQuit() { YesNoBox(stringType(578), stringType(577), stringType(0), stringType(1)); }
 
 RefPtr<Scene> MainScene::scene() {
     RefPtr<Scene> scene = Scene::create();
@@ -35,9 +33,7 @@ RefPtr<Scene> MainScene::scene() {
     return scene;
 }
 
-RefPtr<MainScene> MainScene::create() {
-    return createAndInit<MainScene>();
-}
+RefPtr<MainScene> MainScene::create() { return createAndInit<MainScene>(); }
 
 bool MainScene::init() {
     if (!Layer::init()) {
@@ -123,6 +119,4 @@ void MainScene::startClicked() {
     Director::getInstance()->replaceScene(Office::scene());
 }
 
-void MainScene::keyBackClicked() {
-    askToQuit();
-}
+void MainScene::keyBackClicked() { askToQuit(); }

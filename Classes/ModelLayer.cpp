@@ -268,8 +268,7 @@ bool describe(ModelSprite slot, int theme, int index, Placement& p) {
         p.z = 0;
         p.checkOwned = true;
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -280,10 +279,8 @@ bool clearsOutfitOnToggle(ModelSprite slot) {
     case ModelSprite::Hair:
     case ModelSprite::Dress:
     case ModelSprite::Upperclo:
-    case ModelSprite::Downclo:
-        return false;
-    default:
-        return true;
+    case ModelSprite::Downclo: return false;
+    default: return true;
     }
 }
 

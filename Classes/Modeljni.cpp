@@ -89,13 +89,9 @@ Modeljni::Modeljni() {
     minfo.classRef = nullptr;
 }
 
-void ANDROID_CallFunc(const char* name) {
-    callHostMethod(name, "()V", nullptr);
-}
+void ANDROID_CallFunc(const char* name) { callHostMethod(name, "()V", nullptr); }
 
-void ANDROID_CallFuncInt(const char* name, int value) {
-    callHostMethod(name, "(I)V", &value);
-}
+void ANDROID_CallFuncInt(const char* name, int value) { callHostMethod(name, "(I)V", &value); }
 
 void YesNoBox(const std::string& title, const std::string& message, const std::string& yes, const std::string& no) {
     BridgeMethod method;
@@ -120,17 +116,11 @@ void camera_Call(int cameraType) {
     }
 }
 
-void camera_Take_Picture() {
-    ANDROID_CallFunc("cameraTakePictureInternal");
-}
+void camera_Take_Picture() { ANDROID_CallFunc("cameraTakePictureInternal"); }
 
-void camera_rotation() {
-    ANDROID_CallFunc("cameraChange");
-}
+void camera_rotation() { ANDROID_CallFunc("cameraChange"); }
 
-void camera_Remove() {
-    ANDROID_CallFunc("cameraEndInternal");
-}
+void camera_Remove() { ANDROID_CallFunc("cameraEndInternal"); }
 
 void savePhotoAlbum(engine::Image*, int kind) {
     engine::log("#savePhotoAlbum 01");
@@ -138,29 +128,17 @@ void savePhotoAlbum(engine::Image*, int kind) {
     engine::log("#savePhotoAlbum 02");
 }
 
-void open_Email(engine::Image*, int) {
-    ANDROID_CallFunc("emailContestSend");
-}
+void open_Email(engine::Image*, int) { ANDROID_CallFunc("emailContestSend"); }
 
-void open_url() {
-    ANDROID_CallFunc("openURL");
-}
+void open_url() { ANDROID_CallFunc("openURL"); }
 
-void call_webview() {
-    ANDROID_CallFunc("callWebView");
-}
+void call_webview() { ANDROID_CallFunc("callWebView"); }
 
-void createAdMob() {
-    ANDROID_CallFunc("addMob");
-}
+void createAdMob() { ANDROID_CallFunc("addMob"); }
 
-void startDialog() {
-    ANDROID_CallFunc("startDialog");
-}
+void startDialog() { ANDROID_CallFunc("startDialog"); }
 
-void endDialog() {
-    ANDROID_CallFunc("endDialog");
-}
+void endDialog() { ANDROID_CallFunc("endDialog"); }
 
 std::string getAppVersion() {
     std::string version = "1.0";
@@ -187,13 +165,9 @@ std::string getAppVersion() {
     return version;
 }
 
-bool isPhotoAlbum() {
-    return true;
-}
+bool isPhotoAlbum() { return true; }
 
-void setDeviceType() {
-    DataManager::getInstance()->deviceType = 3;
-}
+void setDeviceType() { DataManager::getInstance()->deviceType = 3; }
 
 void setMultiTouch(bool) {}
 
@@ -232,6 +206,4 @@ void hostResume() {
     }
 }
 
-void hostGameEnd() {
-    engine::Director::getInstance()->end();
-}
+void hostGameEnd() { engine::Director::getInstance()->end(); }

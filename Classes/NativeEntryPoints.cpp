@@ -37,16 +37,10 @@ JNIEXPORT void JNICALL Java_com_kesh_vestorin_Glamdrift_nativeCameraReponse(JNIE
     hostCameraResponse(rawCode);
 }
 
-JNIEXPORT void JNICALL Java_com_kesh_vestorin_Glamdrift_nativeOnPause(JNIEnv*, jobject) {
-    hostPause();
-}
+JNIEXPORT void JNICALL Java_com_kesh_vestorin_Glamdrift_nativeOnPause(JNIEnv*, jobject) { hostPause(); }
 
-JNIEXPORT void JNICALL Java_com_kesh_vestorin_Glamdrift_nativeOnResume(JNIEnv*, jobject) {
-    hostResume();
-}
+JNIEXPORT void JNICALL Java_com_kesh_vestorin_Glamdrift_nativeOnResume(JNIEnv*, jobject) { hostResume(); }
 
-JNIEXPORT void JNICALL Java_com_kesh_vestorin_Glamdrift_nativeGameEnd(JNIEnv*, jobject) {
-    hostGameEnd();
-}
+JNIEXPORT void JNICALL Java_com_kesh_vestorin_Glamdrift_nativeGameEnd(JNIEnv*, jobject) { hostGameEnd(); }
 
 } // extern "C"

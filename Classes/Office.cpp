@@ -301,10 +301,22 @@ void Office::buildFramedPhotos() {
         Rect* rect;
     };
     const Frame frames[] = {
-        {{W / 2 - 42, H / 2 + 63}, "frame_frame_0.png", "frame_frame_0_image.png", dm->savedFrameTexture23, 0.44f,
-         0.35f, {-50, -60}, &frameRectA},
-        {{W / 2 + 73, H / 2 + 80}, "frame_frame_1.png", "frame_frame_1_image.png", dm->savedFrameTexture32, 0.35f,
-         0.44f, {-50, -40}, &frameRectB},
+        {{W / 2 - 42, H / 2 + 63},
+         "frame_frame_0.png",
+         "frame_frame_0_image.png",
+         dm->savedFrameTexture23,
+         0.44f,
+         0.35f,
+         {-50, -60},
+         &frameRectA},
+        {{W / 2 + 73, H / 2 + 80},
+         "frame_frame_1.png",
+         "frame_frame_1_image.png",
+         dm->savedFrameTexture32,
+         0.35f,
+         0.44f,
+         {-50, -40},
+         &frameRectB},
     };
     for (const Frame& f : frames) {
         RefPtr<Sprite> holder = Sprite::create("null.png");
@@ -383,8 +395,8 @@ void Office::levelVarEvent() {
     if (dm->levelBarPending && levelBar) {
         if (dm->levelUpPending) {
             levelBar->runAction(Sequence::create({setLevelBar(dm->previousLevelPercent, 100),
-                                                  CallFunc::create([this] { levelUpEffect(); }),
-                                                  DelayTime::create(1), setLevelBar(0, dm->levelPercent)}));
+                                                  CallFunc::create([this] { levelUpEffect(); }), DelayTime::create(1),
+                                                  setLevelBar(0, dm->levelPercent)}));
         } else {
             levelBar->runAction(setLevelBar(dm->previousLevelPercent, dm->levelPercent));
         }

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 enum class QuestType : int32_t {
-    None = 0,  // empty record; ends the list
+    None = 0, // empty record; ends the list
     ModelHire = 1,
     Makeup = 2,
     FashionShow = 3,

@@ -59,10 +59,12 @@ const Text kTexts[] = {
     {650, "Glamdrift를 즐기셨나요?\n패션 감각과 창의력을 키워 주는\n 저희 게임에 별 다섯 개를 주세요!",
      "Did you enjoy Glamdrift?\nPlease give our fashion awareness and\n creativity-raising game five stars!",
      "Glamdriftを楽しんでいただけましたか?\nファッションセンスと創造力を育てる\n このゲームに星5つをお願いします!"},
-    {651, "메일 보내기를 선택하고\n 작품 설명과 함께 보내 주세요.\n멋진 배경으로 사진을 찍으면\n 선정될 확률이 높아집니다!",
+    {651,
+     "메일 보내기를 선택하고\n 작품 설명과 함께 보내 주세요.\n멋진 배경으로 사진을 찍으면\n 선정될 확률이 높아집니다!",
      "Choose Send Email and send with\n a description of the piece.\nTaking the picture with a cool background\n "
      "raises your chances of selection!",
-     "メール送信を選んで\n 作品の説明と一緒に送ってください。\nかっこいい背景で写真を撮ると\n 選ばれる確率が上がります!"},
+     "メール送信を選んで\n 作品の説明と一緒に送ってください。\nかっこいい背景で写真を撮ると\n "
+     "選ばれる確率が上がります!"},
 };
 
 // Lettered images: the English name is the base, Korean and Japanese add "_kr" / "_jp".
@@ -122,14 +124,10 @@ const LetteredImage kLetteredImages[] = {
 // Guide pictures: the Korean picture is the plain name, English adds "_en", Japanese "_jp".
 // The English names are listed; the level guide's Korean picture has a name of its own.
 const LetteredImage kGuideImages[] = {
-    {497, "main_button_level_guide_en.png"},
-    {498, "main_button_f_show_guide_en.png"},
-    {500, "main_button_model_guide_en.png"},
-    {502, "main_button_quest_guide_en.png"},
-    {576, "main_button_picture_guide2_en.png"},
-    {629, "main_button_award_guide_en.png"},
-    {630, "main_button_contest_guide_en.png"},
-    {631, "main_button_picture_guide_en.png"},
+    {497, "main_button_level_guide_en.png"},    {498, "main_button_f_show_guide_en.png"},
+    {500, "main_button_model_guide_en.png"},    {502, "main_button_quest_guide_en.png"},
+    {576, "main_button_picture_guide2_en.png"}, {629, "main_button_award_guide_en.png"},
+    {630, "main_button_contest_guide_en.png"},  {631, "main_button_picture_guide_en.png"},
 };
 constexpr int kLevelGuideEntry = 497;
 constexpr const char* kLevelGuideKorean = "button_level_guide.png";
@@ -141,14 +139,14 @@ struct ModelName {
 };
 
 const ModelName kModelNames[kModelCount] = {
-    {"리디아", "Lydia", "リディア"},     {"로라", "Laura", "ローラ"},         {"에밀리", "Emily", "エミリー"},
-    {"벨라", "Bella", "ベラ"},           {"그웬", "Gwen", "グウェン"},        {"앨리스", "Alice", "アリス"},
-    {"힐다", "Hilda", "ヒルダ"},         {"샤론", "Sharon", "シャロン"},      {"안젤라", "Angela", "アンジェラ"},
-    {"아만다", "Amanda", "アマンダ"},    {"레이첼", "Rachel", "レイチェル"},  {"스테이시", "Stacy", "ステイシー"},
-    {"나오미", "Naomi", "ナオミ"},       {"그레이스", "Grace", "グレース"},   {"제시카", "Jesica", "ジェシカ"},
-    {"케일라", "Kayla", "ケイラ"},       {"다나", "Dana", "ダナ"},            {"루시", "Lucy", "ルーシー"},
-    {"에바", "Eva", "イーヴァ"},         {"돼지", "pig", "イーヴァ"},         {"엠마", "Emma", "エマ"},
-    {"몰리", "Molly", "モリー"},         {"산드라", "Sandra", "サンドラ"},    {"클레어", "Claire", "クレア"},
+    {"리디아", "Lydia", "リディア"},  {"로라", "Laura", "ローラ"},        {"에밀리", "Emily", "エミリー"},
+    {"벨라", "Bella", "ベラ"},        {"그웬", "Gwen", "グウェン"},       {"앨리스", "Alice", "アリス"},
+    {"힐다", "Hilda", "ヒルダ"},      {"샤론", "Sharon", "シャロン"},     {"안젤라", "Angela", "アンジェラ"},
+    {"아만다", "Amanda", "アマンダ"}, {"레이첼", "Rachel", "レイチェル"}, {"스테이시", "Stacy", "ステイシー"},
+    {"나오미", "Naomi", "ナオミ"},    {"그레이스", "Grace", "グレース"},  {"제시카", "Jesica", "ジェシカ"},
+    {"케일라", "Kayla", "ケイラ"},    {"다나", "Dana", "ダナ"},           {"루시", "Lucy", "ルーシー"},
+    {"에바", "Eva", "イーヴァ"},      {"돼지", "pig", "イーヴァ"},        {"엠마", "Emma", "エマ"},
+    {"몰리", "Molly", "モリー"},      {"산드라", "Sandra", "サンドラ"},   {"클레어", "Claire", "クレア"},
 };
 
 // The 20 quest texts of a model block. "{n}" is the model's name; in Korean "{o}" is the
@@ -226,9 +224,9 @@ std::string insertBeforePng(const std::string& name, const std::string& suffix) 
 
 struct Table {
     std::vector<std::string> storage;
-    std::array<const char*, kStringEntryCount * kLanguageCount> pointers{};
+    std::array<const char*, kStringTableSize> pointers{};
 
-    Table() : storage(kStringEntryCount * kLanguageCount) {
+    Table() : storage(kStringTableSize) {
         auto set = [this](int entry, std::string ko, std::string en, std::string ja) {
             storage[3 * entry + kKorean] = std::move(ko);
             storage[3 * entry + kEnglish] = std::move(en);
@@ -266,7 +264,7 @@ const Table& table() {
 
 } // namespace
 
-const std::array<const char*, kStringEntryCount * kLanguageCount>& stringTotal() { return table().pointers; }
+const std::array<const char*, kStringTableSize>& stringTotal() { return table().pointers; }
 
 const char* stringType(int entry) {
     if (entry < 0 || entry >= kStringEntryCount) return "";

@@ -4,13 +4,15 @@
 // lettering, by a fixed entry number, in Korean, English and Japanese.
 
 #include <array>
+#include <cstddef>
 
 constexpr int kStringEntryCount = 654;
-constexpr int kLanguageCount = 3;  // Korean, English, Japanese
+constexpr int kLanguageCount = 3; // Korean, English, Japanese
+constexpr std::size_t kStringTableSize = std::size_t{kStringEntryCount} * kLanguageCount;
 
 // Entry i's Korean text at 3i, English at 3i + 1, Japanese at 3i + 2, UTF-8. Built on
 // first use and kept for the whole run.
-[[nodiscard]] const std::array<const char*, kStringEntryCount * kLanguageCount>& stringTotal();
+[[nodiscard]] const std::array<const char*, kStringTableSize>& stringTotal();
 
 // Entry 0..653 in the store's current language; an entry outside the table gives "".
 [[nodiscard]] const char* stringType(int entry);

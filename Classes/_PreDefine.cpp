@@ -130,10 +130,10 @@ constexpr std::array<CatalogItem, kItemCount> kCatalog = buildCatalog();
 // Required fame level, diamond price, coin price. Model 19 needs level 100, one past the
 // level cap, so she can never be hired.
 constexpr std::array<ModelInfo, kModelCount> kModels = {{
-    {1, 0, 0},     {2, 0, 0},     {3, 0, 0},     {4, 0, 10},    {5, 0, 20},    {6, 0, 50},
-    {8, 0, 80},    {9, 0, 100},   {12, 0, 120},  {13, 0, 150},  {15, 0, 180},  {17, 0, 200},
-    {19, 0, 220},  {22, 0, 250},  {24, 0, 280},  {27, 10, 0},   {29, 10, 0},   {33, 10, 0},
-    {36, 10, 0},   {100, 100, 100}, {40, 10, 100}, {43, 10, 100}, {47, 10, 200}, {50, 15, 300},
+    {1, 0, 0},    {2, 0, 0},       {3, 0, 0},     {4, 0, 10},    {5, 0, 20},    {6, 0, 50},
+    {8, 0, 80},   {9, 0, 100},     {12, 0, 120},  {13, 0, 150},  {15, 0, 180},  {17, 0, 200},
+    {19, 0, 220}, {22, 0, 250},    {24, 0, 280},  {27, 10, 0},   {29, 10, 0},   {33, 10, 0},
+    {36, 10, 0},  {100, 100, 100}, {40, 10, 100}, {43, 10, 100}, {47, 10, 200}, {50, 15, 300},
 }};
 
 const CatalogRun* findRun(ThemeType theme, ItemSlot slot) {
@@ -214,7 +214,8 @@ std::string itemName(ThemeType theme, ItemSlot slot, int index, bool thumbnail) 
     if (theme == T::Dress) return formatName("masquerade_", partWord(slot), index, thumbnail);
     // The wedding bracelets are drawn from the end of the bouquet pictures (9..12), while
     // their picker thumbnails keep the bracelet names.
-    if (theme == T::Wedding && slot == S::Bracelet && !thumbnail) return formatName("wedding_", "bouquet", index + 9, false);
+    if (theme == T::Wedding && slot == S::Bracelet && !thumbnail)
+        return formatName("wedding_", "bouquet", index + 9, false);
     return formatName(themePrefix(theme), partWord(slot), index, thumbnail);
 }
 
@@ -241,15 +242,16 @@ const char* const earringList[15] = {
     "ball_earring_4.png",       "ball_earring_5.png",       "ball_earring_6.png",
 };
 const char* const necklaceList[16] = {
-    "masquerade_necklace_0.png", "masquerade_necklace_1.png", "masquerade_necklace_2.png",
-    "masquerade_necklace_3.png", "masquerade_necklace_4.png", "masquerade_necklace_5.png",
-    "masquerade_necklace_6.png", "masquerade_necklace_7.png", "ball_necklace_0.png",
-    "ball_necklace_1.png",       "ball_necklace_2.png",       "ball_necklace_3.png",
-    "ball_necklace_4.png",       "ball_necklace_5.png",       "ball_necklace_6.png",
-    "ball_necklace_7.png",
+    "masquerade_necklace_0.png", "masquerade_necklace_1.png", "masquerade_necklace_2.png", "masquerade_necklace_3.png",
+    "masquerade_necklace_4.png", "masquerade_necklace_5.png", "masquerade_necklace_6.png", "masquerade_necklace_7.png",
+    "ball_necklace_0.png",       "ball_necklace_1.png",       "ball_necklace_2.png",       "ball_necklace_3.png",
+    "ball_necklace_4.png",       "ball_necklace_5.png",       "ball_necklace_6.png",       "ball_necklace_7.png",
 };
 const char* const braceletList[4] = {
-    "ball_bracelet_0.png", "ball_bracelet_1.png", "ball_bracelet_2.png", "ball_bracelet_3.png",
+    "ball_bracelet_0.png",
+    "ball_bracelet_1.png",
+    "ball_bracelet_2.png",
+    "ball_bracelet_3.png",
 };
 const char* const ShoesSpriteList[19] = {
     "masquerade_shoes_0.png", "masquerade_shoes_1.png", "masquerade_shoes_2.png", "masquerade_shoes_3.png",
@@ -263,27 +265,24 @@ const char* const CrownSpriteList[10] = {
     "ball_crown_5.png", "ball_crown_6.png", "ball_crown_7.png", "ball_crown_8.png", "ball_crown_9.png",
 };
 const char* const weddingVeilAddr[11] = {
-    "wedding_veil_0_b.png", "wedding_veil_1_b.png", "wedding_veil_2_b.png", "wedding_veil_3_f.png",
-    "wedding_veil_4_f.png", "wedding_veil_5_b.png", "wedding_veil_6_b.png", "wedding_veil_7_f.png",
+    "wedding_veil_0_b.png", "wedding_veil_1_b.png", "wedding_veil_2_b.png",  "wedding_veil_3_f.png",
+    "wedding_veil_4_f.png", "wedding_veil_5_b.png", "wedding_veil_6_b.png",  "wedding_veil_7_f.png",
     "wedding_veil_8_f.png", "wedding_veil_9_f.png", "wedding_veil_10_f.png",
 };
 
 const char* const DressSubSpriteList[19] = {
-    "masquerade_dress0_sub.png", "masquerade_dress1_sub.png", "masquerade_dress2_sub.png",
-    "masquerade_dress3_sub.png", "masquerade_dress4_sub.png", "masquerade_dress5_sub.png",
-    "masquerade_dress6_sub.png", "masquerade_dress7_sub.png", "ball_dress_0_sub.png",
-    "ball_dress_1_sub.png",      "ball_dress_2_sub.png",      "ball_dress_3_sub.png",
-    "ball_dress_4_sub.png",      "ball_dress_5_sub.png",      "ball_dress_6_sub.png",
-    "ball_dress_7_sub.png",      "ball_dress_8_sub.png",      "ball_dress_9_sub.png",
-    "ball_dress_10_sub.png",
+    "masquerade_dress0_sub.png", "masquerade_dress1_sub.png", "masquerade_dress2_sub.png", "masquerade_dress3_sub.png",
+    "masquerade_dress4_sub.png", "masquerade_dress5_sub.png", "masquerade_dress6_sub.png", "masquerade_dress7_sub.png",
+    "ball_dress_0_sub.png",      "ball_dress_1_sub.png",      "ball_dress_2_sub.png",      "ball_dress_3_sub.png",
+    "ball_dress_4_sub.png",      "ball_dress_5_sub.png",      "ball_dress_6_sub.png",      "ball_dress_7_sub.png",
+    "ball_dress_8_sub.png",      "ball_dress_9_sub.png",      "ball_dress_10_sub.png",
 };
 const char* const hairSubList[17] = {
-    "masquerade_hair_0_sub.png", "masquerade_hair_1_sub.png", "masquerade_hair_2_sub.png",
-    "masquerade_hair_3_sub.png", "masquerade_hair_4_sub.png", "masquerade_hair_5_sub.png",
-    "masquerade_hair_6_sub.png", "masquerade_hair_7_sub.png", "ball_hair_0_sub.png",
-    "ball_hair_1_sub.png",       "ball_hair_2_sub.png",       "ball_hair_3_sub.png",
-    "ball_hair_4_sub.png",       "ball_hair_5_sub.png",       "ball_hair_6_sub.png",
-    "ball_hair_7_sub.png",       "ball_hair_8_sub.png",
+    "masquerade_hair_0_sub.png", "masquerade_hair_1_sub.png", "masquerade_hair_2_sub.png", "masquerade_hair_3_sub.png",
+    "masquerade_hair_4_sub.png", "masquerade_hair_5_sub.png", "masquerade_hair_6_sub.png", "masquerade_hair_7_sub.png",
+    "ball_hair_0_sub.png",       "ball_hair_1_sub.png",       "ball_hair_2_sub.png",       "ball_hair_3_sub.png",
+    "ball_hair_4_sub.png",       "ball_hair_5_sub.png",       "ball_hair_6_sub.png",       "ball_hair_7_sub.png",
+    "ball_hair_8_sub.png",
 };
 const char* const earringSubList[15] = {
     "masquerade_earring_0_sub.png", "masquerade_earring_1_sub.png", "masquerade_earring_2_sub.png",
@@ -301,7 +300,10 @@ const char* const necklaceSubList[16] = {
     "ball_necklace_7_sub.png",
 };
 const char* const braceletSubList[4] = {
-    "ball_bracelet_0_sub.png", "ball_bracelet_1_sub.png", "ball_bracelet_2_sub.png", "ball_bracelet_3_sub.png",
+    "ball_bracelet_0_sub.png",
+    "ball_bracelet_1_sub.png",
+    "ball_bracelet_2_sub.png",
+    "ball_bracelet_3_sub.png",
 };
 const char* const ShoesSubSpriteList[19] = {
     "masquerade_shoes_0_sub.png", "masquerade_shoes_1_sub.png", "masquerade_shoes_2_sub.png",
@@ -318,18 +320,17 @@ const char* const CrwonSubSpriteList[10] = {
     "ball_crown_8_sub.png", "ball_crown_9_sub.png",
 };
 const char* const weddingVeilSubAddr[11] = {
-    "wedding_veil_0_b_sub.png", "wedding_veil_1_b_sub.png", "wedding_veil_2_b_sub.png",
-    "wedding_veil_3_f_sub.png", "wedding_veil_4_f_sub.png", "wedding_veil_5_b_sub.png",
-    "wedding_veil_6_b_sub.png", "wedding_veil_7_f_sub.png", "wedding_veil_8_f_sub.png",
-    "wedding_veil_9_f_sub.png", "wedding_veil_10_f_sub.png",
+    "wedding_veil_0_b_sub.png", "wedding_veil_1_b_sub.png", "wedding_veil_2_b_sub.png",  "wedding_veil_3_f_sub.png",
+    "wedding_veil_4_f_sub.png", "wedding_veil_5_b_sub.png", "wedding_veil_6_b_sub.png",  "wedding_veil_7_f_sub.png",
+    "wedding_veil_8_f_sub.png", "wedding_veil_9_f_sub.png", "wedding_veil_10_f_sub.png",
 };
 
 const char* const EyeSubAddr[6] = {
-    "makeup_eyes_defult_s.png",  "makeup_eyes_black_s.png",  "makeup_eyes_green_s.png",
-    "makeup_eyes_violet_s.png",  "makeup_eyes_yellow_s.png", "makeup_eyes_blue_s.png",
+    "makeup_eyes_defult_s.png", "makeup_eyes_black_s.png",  "makeup_eyes_green_s.png",
+    "makeup_eyes_violet_s.png", "makeup_eyes_yellow_s.png", "makeup_eyes_blue_s.png",
 };
 const char* const EyebrowSubAddr[6] = {
-    "makeup_eyebrows_defult_s.png",  "makeup_eyebrows_black_s.png",      "makeup_eyebrows_brown_s.png",
+    "makeup_eyebrows_defult_s.png",   "makeup_eyebrows_black_s.png",       "makeup_eyebrows_brown_s.png",
     "makeup_eyebrows_redbrown_s.png", "makeup_eyebrows_darkyelleow_s.png", "makeup_eyebrows_yelleow_s.png",
 };
 const char* const LibsSubAddr[6] = {
@@ -337,7 +338,7 @@ const char* const LibsSubAddr[6] = {
     "makeup_lips_red_s.png",    "makeup_lips_pink_s.png",   "makeup_lips_violet_s.png",
 };
 const char* const spriteStandard[6] = {
-    "guest%d_body.png", "guest%d_eyes0.png", "guest%d_eyebrows0.png",
+    "guest%d_body.png",  "guest%d_eyes0.png", "guest%d_eyebrows0.png",
     "guest%d_lips0.png", "guest%d_hair.png",  "guest%d_clothes.png",
 };
 

@@ -12,7 +12,7 @@
 #include "engine/Geometry.h"
 
 enum class ThemeType : int32_t {
-    Dress = 0,  // couture: "masquerade_" and "ball_" items
+    Dress = 0, // couture: "masquerade_" and "ball_" items
     Jeans = 1,
     HipHop = 2,
     Punk = 3,

@@ -20,8 +20,7 @@ void BM_GenerateEverything(benchmark::State& state) {
     const unsigned threads = static_cast<unsigned>(state.range(0));
     for (auto _ : state) {
         std::filesystem::remove_all(dir);
-        if (artgen::generate(dir.string(), {}, threads, true) != 0)
-            state.SkipWithError("generation failed");
+        if (artgen::generate(dir.string(), {}, threads, true) != 0) state.SkipWithError("generation failed");
     }
     std::filesystem::remove_all(dir);
     state.counters["files"] = static_cast<double>(artgen::manifest().size());
@@ -31,8 +30,7 @@ BENCHMARK(BM_GenerateEverything)->Arg(2)->Iterations(1)->Unit(benchmark::kSecond
 void BM_GenerateOne(benchmark::State& state, const char* name) {
     const auto dir = scratch("one");
     for (auto _ : state)
-        if (artgen::generate(dir.string(), {name}, 1, true) != 0)
-            state.SkipWithError("generation failed");
+        if (artgen::generate(dir.string(), {name}, 1, true) != 0) state.SkipWithError("generation failed");
     std::filesystem::remove_all(dir);
 }
 BENCHMARK_CAPTURE(BM_GenerateOne, body, "guest0_body.png")->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -18,9 +18,7 @@ using namespace engine;
 
 namespace {
 
-std::string assetPath(const std::string& name) {
-    return std::string(GLAMDRIFT_BENCH_ASSETS_DIR) + "/hd/" + name;
-}
+std::string assetPath(const std::string& name) { return std::string(GLAMDRIFT_BENCH_ASSETS_DIR) + "/hd/" + name; }
 
 void BM_PngDecode(benchmark::State& state, const char* name) {
     std::string path = assetPath(name);

@@ -13,6 +13,7 @@ packages=(
   libcairo2-dev libvorbis-dev libogg-dev libmp3lame-dev libmpg123-dev
   openjdk-17-jdk-headless
   xvfb xdotool x11-utils
+  clang-format clang-tidy
 )
 
 missing=()

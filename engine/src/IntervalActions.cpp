@@ -269,7 +269,8 @@ void TintTo::update(float t) {
         m_target->setColor(m_end);
         return;
     }
-    m_target->setColor({lerpByte(m_start.r, m_end.r, t), lerpByte(m_start.g, m_end.g, t), lerpByte(m_start.b, m_end.b, t)});
+    m_target->setColor(
+        {lerpByte(m_start.r, m_end.r, t), lerpByte(m_start.g, m_end.g, t), lerpByte(m_start.b, m_end.b, t)});
 }
 
 RefPtr<TintBy> TintBy::create(float duration, int16_t dr, int16_t dg, int16_t db) {
@@ -283,7 +284,8 @@ void TintBy::startWithTarget(Node* target) {
 
 void TintBy::update(float t) {
     t = std::min(t, 1.0f);
-    m_target->setColor({addClamped(m_start.r, m_dr, t), addClamped(m_start.g, m_dg, t), addClamped(m_start.b, m_db, t)});
+    m_target->setColor(
+        {addClamped(m_start.r, m_dr, t), addClamped(m_start.g, m_dg, t), addClamped(m_start.b, m_db, t)});
 }
 
 RefPtr<FiniteTimeAction> TintBy::reverse() const {

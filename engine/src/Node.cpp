@@ -68,7 +68,8 @@ void Node::insertChild(RefPtr<Node> child) {
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
-    auto it = std::find_if(m_children.begin(), m_children.end(), [&](const RefPtr<Node>& n) { return n.get() == child; });
+    auto it =
+        std::find_if(m_children.begin(), m_children.end(), [&](const RefPtr<Node>& n) { return n.get() == child; });
     if (it == m_children.end()) {
         return;
     }
@@ -105,7 +106,8 @@ void Node::detachChild(Node* child, bool cleanup) {
         child->cleanup();
     }
     // onExit may already have taken the child out.
-    auto it = std::find_if(m_children.begin(), m_children.end(), [&](const RefPtr<Node>& n) { return n.get() == child; });
+    auto it =
+        std::find_if(m_children.begin(), m_children.end(), [&](const RefPtr<Node>& n) { return n.get() == child; });
     if (it != m_children.end()) {
         m_children.erase(it);
         child->m_parent = nullptr;

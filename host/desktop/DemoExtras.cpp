@@ -109,9 +109,9 @@ void addClippedList(Node* root, const Rect& window) {
     for (int copy = 0; copy < 2; ++copy) {
         for (int i = 0; i < count; ++i) {
             const float y = -(float(copy * count + i) + 0.5f) * row + window.size.height;
-            RefPtr<Sprite> tag = Sprite::createWithTexture(textureOr(
-                "", i % 2 ? "demo:tag-a" : "demo:tag-b",
-                [i] { return pill(200, 36, i % 2 ? Color4B{250, 170, 200, 255} : Color4B{255, 210, 120, 255}); }));
+            RefPtr<Sprite> tag = Sprite::createWithTexture(textureOr("", i % 2 ? "demo:tag-a" : "demo:tag-b", [i] {
+                return pill(200, 36, i % 2 ? Color4B{250, 170, 200, 255} : Color4B{255, 210, 120, 255});
+            }));
             tag->setPosition(window.size.width / 2, y);
             column->addChild(tag.get());
             RefPtr<Label> name = Label::create(names[i], "Verdana", 11);
@@ -144,8 +144,9 @@ void addExtrasToDemo(Node* root) {
     }
 
     // A level bar that fills from the left, again and again.
-    Texture* barTexture =
-        textureOr("button_level_bar.png", "demo:bar", [] { return pill(200, 24, {255, 90, 160, 255}); });
+    Texture* barTexture = textureOr("button_level_bar.png", "demo:bar", [] {
+        return pill(200, 24, {255, 90, 160, 255});
+    });
     RefPtr<Sprite> barBack = Sprite::createWithTexture(barTexture);
     barBack->setColor({90, 60, 90});
     barBack->setPosition(w / 2, h - 100);
@@ -160,8 +161,7 @@ void addExtrasToDemo(Node* root) {
     root->addChild(bar.get(), 3, kTagDemoProgress);
 
     // Sparkles from a definition file when the art is there, and steam built in code.
-    RefPtr<ParticleSystem> sparkles =
-        haveAsset("runway.plist") ? ParticleSystem::create("runway.plist") : nullptr;
+    RefPtr<ParticleSystem> sparkles = haveAsset("runway.plist") ? ParticleSystem::create("runway.plist") : nullptr;
     if (!sparkles) {
         ParticleConfig c;
         c.totalParticles = 40;
@@ -204,25 +204,25 @@ void addExtrasToDemo(Node* root) {
     };
     auto button = [&](const std::string& up, const std::string& down, const std::string& key, Color4B colour,
                       MenuItem::Callback callback) {
-        RefPtr<Sprite> normal = Sprite::createWithTexture(textureOr(up, key + "-up", [colour] { return pill(120, 56, colour); }));
+        RefPtr<Sprite> normal =
+            Sprite::createWithTexture(textureOr(up, key + "-up", [colour] { return pill(120, 56, colour); }));
         Color4B dark{uint8_t(colour.r * 0.7f), uint8_t(colour.g * 0.7f), uint8_t(colour.b * 0.7f), 255};
         RefPtr<Sprite> pressed =
             Sprite::createWithTexture(textureOr(down, key + "-down", [dark] { return pill(120, 56, dark); }));
         return MenuItemImage::createWithSprites(normal, pressed, nullptr, std::move(callback));
     };
-    RefPtr<MenuItemImage> refill = button("button_ok2_up.png", "button_ok2_down.png", "demo:refill",
-                                          {250, 120, 170, 255}, [count, barRaw](Ref*) {
-                                              count();
-                                              barRaw->stopAllActions();
-                                              barRaw->runAction(ProgressFromTo::create(0.6f, 0, 100));
-                                          });
-    RefPtr<MenuItemImage> burst =
-        button("", "", "demo:burst", {255, 190, 90, 255}, [count, sparklesRaw](Ref*) {
+    RefPtr<MenuItemImage> refill =
+        button("button_ok2_up.png", "button_ok2_down.png", "demo:refill", {250, 120, 170, 255}, [count, barRaw](Ref*) {
             count();
-            for (int i = 0; i < 10; ++i) {
-                sparklesRaw->addParticle();
-            }
+            barRaw->stopAllActions();
+            barRaw->runAction(ProgressFromTo::create(0.6f, 0, 100));
         });
+    RefPtr<MenuItemImage> burst = button("", "", "demo:burst", {255, 190, 90, 255}, [count, sparklesRaw](Ref*) {
+        count();
+        for (int i = 0; i < 10; ++i) {
+            sparklesRaw->addParticle();
+        }
+    });
     if (RefPtr<Label> caption = Label::create("Sparkle", "Verdana", 12)) {
         caption->setColor({110, 50, 0});
         caption->setPosition(burst->getContentSize().width / 2, burst->getContentSize().height / 2);

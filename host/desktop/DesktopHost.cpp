@@ -176,10 +176,8 @@ std::string base64(const std::vector<char>& data) {
     size_t line = 0;
     for (size_t i = 0; i < data.size(); i += 3) {
         uint32_t n = uint32_t(uint8_t(data[i])) << 16;
-        if (i + 1 < data.size())
-            n |= uint32_t(uint8_t(data[i + 1])) << 8;
-        if (i + 2 < data.size())
-            n |= uint32_t(uint8_t(data[i + 2]));
+        if (i + 1 < data.size()) n |= uint32_t(uint8_t(data[i + 1])) << 8;
+        if (i + 2 < data.size()) n |= uint32_t(uint8_t(data[i + 2]));
         out += table[(n >> 18) & 63];
         out += table[(n >> 12) & 63];
         out += i + 1 < data.size() ? table[(n >> 6) & 63] : '=';
@@ -485,9 +483,7 @@ void DesktopHost::openPage(const char* what, const std::string& url) {
     openExternally(url);
 }
 
-void DesktopHost::addMob() {
-    log("host: advertisement asked for; the desktop shows none");
-}
+void DesktopHost::addMob() { log("host: advertisement asked for; the desktop shows none"); }
 
 void DesktopHost::startDialog() {
     m_waiting = true;

@@ -160,9 +160,9 @@ bool EngineDemoLayer::init() {
     fader->setPosition(visible.width * 0.8f, visible.height * 0.6f);
     fader->setRotation(-8);
     fader->runAction(RepeatForever::create(Sequence::create({FadeTo::create(1, 60), FadeIn::create(1)})));
-    fader->runAction(RepeatForever::create(Sequence::create({TintTo::create(1.2f, 120, 255, 160),
-                                                             TintTo::create(1.2f, 160, 160, 255),
-                                                             TintTo::create(1.2f, 255, 255, 255)})));
+    fader->runAction(RepeatForever::create(
+        Sequence::create({TintTo::create(1.2f, 120, 255, 160), TintTo::create(1.2f, 160, 160, 255),
+                          TintTo::create(1.2f, 255, 255, 255)})));
     addChild(fader.get(), 1, kTagFader);
 
     // Cursor: follows one finger; two fingers pinch and turn it.

@@ -12,18 +12,10 @@
 namespace {
 
 // The game's entry points, as libglamdrift.so exports them for the activity.
-void JNICALL nativeCameraReponse(JNIEnv*, jobject, jint rawCode) {
-    hostCameraResponse(rawCode);
-}
-void JNICALL nativeOnPause(JNIEnv*, jobject) {
-    hostPause();
-}
-void JNICALL nativeOnResume(JNIEnv*, jobject) {
-    hostResume();
-}
-void JNICALL nativeGameEnd(JNIEnv*, jobject) {
-    hostGameEnd();
-}
+void JNICALL nativeCameraReponse(JNIEnv*, jobject, jint rawCode) { hostCameraResponse(rawCode); }
+void JNICALL nativeOnPause(JNIEnv*, jobject) { hostPause(); }
+void JNICALL nativeOnResume(JNIEnv*, jobject) { hostResume(); }
+void JNICALL nativeGameEnd(JNIEnv*, jobject) { hostGameEnd(); }
 
 // Describes and clears a pending exception; true when there was one.
 bool failed(JNIEnv* env) {

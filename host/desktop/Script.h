@@ -10,10 +10,10 @@
 struct ScriptCommand {
     enum class Kind { Tap, Drag, Pinch, Turn, Back, Wait, Screenshot };
     Kind kind = Kind::Wait;
-    engine::Vec2 a, b;       // tap/drag points; pinch/turn centre in a
-    float from = 0, to = 0;  // pinch distances; turn radius in from, degrees in to
-    float seconds = 0;       // drag/pinch/turn duration, wait length
-    std::string name;        // screenshot file name
+    engine::Vec2 a, b;      // tap/drag points; pinch/turn centre in a
+    float from = 0, to = 0; // pinch distances; turn radius in from, degrees in to
+    float seconds = 0;      // drag/pinch/turn duration, wait length
+    std::string name;       // screenshot file name
     int line = 0;
 };
 

@@ -90,8 +90,7 @@ public:
                 m_second = false;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -151,8 +150,7 @@ struct Run {
     void pollEvents() {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT ||
-                (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
+            if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
                 quit = true;
             } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
                 Director::getInstance()->handleKeyBackClicked();

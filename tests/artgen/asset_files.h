@@ -18,12 +18,8 @@
 namespace artgen_test {
 
 // Where the build put the generated assets.
-inline std::string assetDir() {
-    return std::string(GLAMDRIFT_TEST_ASSETS_DIR) + "/hd";
-}
-inline std::string assetPath(const std::string& name) {
-    return assetDir() + "/" + name;
-}
+inline std::string assetDir() { return std::string(GLAMDRIFT_TEST_ASSETS_DIR) + "/hd"; }
+inline std::string assetPath(const std::string& name) { return assetDir() + "/" + name; }
 
 inline std::vector<unsigned char> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,8 +36,7 @@ struct Rgba {
 inline bool readPng(const std::string& path, Rgba& out) {
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, path.c_str()))
-        return false;
+    if (!png_image_begin_read_from_file(&img, path.c_str())) return false;
     img.format = PNG_FORMAT_RGBA;
     out.width = int(img.width);
     out.height = int(img.height);
@@ -60,8 +55,7 @@ struct Audio {
 
 inline bool decodeOgg(const std::string& path, Audio& out) {
     OggVorbis_File vf;
-    if (ov_fopen(path.c_str(), &vf) != 0)
-        return false;
+    if (ov_fopen(path.c_str(), &vf) != 0) return false;
     vorbis_info* vi = ov_info(&vf, -1);
     out.channels = vi->channels;
     out.rate = vi->rate;
@@ -74,11 +68,9 @@ inline bool decodeOgg(const std::string& path, Audio& out) {
             ov_clear(&vf);
             return false;
         }
-        if (n == 0)
-            break;
+        if (n == 0) break;
         for (long i = 0; i < n; ++i)
-            for (int c = 0; c < out.channels; ++c)
-                out.samples.push_back(pcm[c][i]);
+            for (int c = 0; c < out.channels; ++c) out.samples.push_back(pcm[c][i]);
     }
     ov_clear(&vf);
     return true;
@@ -88,12 +80,10 @@ inline bool decodeOgg(const std::string& path, Audio& out) {
 // Info tag, so the result is exactly what was encoded.
 inline bool decodeMp3(const std::string& path, Audio& out) {
     static const bool initialised = mpg123_init() == MPG123_OK;
-    if (!initialised)
-        return false;
+    if (!initialised) return false;
     int err = 0;
     mpg123_handle* h = mpg123_new(nullptr, &err);
-    if (!h)
-        return false;
+    if (!h) return false;
     mpg123_param(h, MPG123_RESYNC_LIMIT, 0, 0);
     mpg123_param(h, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
     bool ok = mpg123_open(h, path.c_str()) == MPG123_OK;
@@ -112,12 +102,9 @@ inline bool decodeMp3(const std::string& path, Audio& out) {
         size_t done = 0;
         int rc = mpg123_read(h, buffer, sizeof buffer, &done);
         const auto* s = reinterpret_cast<const int16_t*>(buffer);
-        for (size_t i = 0; i < done / 2; ++i)
-            out.samples.push_back(float(s[i]) / 32768.0f);
-        if (rc == MPG123_DONE)
-            break;
-        if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT)
-            ok = false;
+        for (size_t i = 0; i < done / 2; ++i) out.samples.push_back(float(s[i]) / 32768.0f);
+        if (rc == MPG123_DONE) break;
+        if (rc != MPG123_OK && rc != MPG123_NEW_FORMAT) ok = false;
     }
     mpg123_close(h);
     mpg123_delete(h);

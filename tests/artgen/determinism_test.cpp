@@ -54,8 +54,7 @@ TEST_F(Determinism, UnknownNamesAreNotWrittenAndNothingHalfWrittenIsLeft) {
     const std::string dir = (root / "partial").string();
     ASSERT_EQ(artgen::generate(dir, {"no_such_asset.png", "null.png"}, 2, true), 0);
     std::vector<std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator(dir))
-        files.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(dir)) files.push_back(e.path().filename().string());
     EXPECT_EQ(files, std::vector<std::string>{"null.png"});
 }
 

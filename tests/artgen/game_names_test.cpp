@@ -50,8 +50,7 @@ TEST(GameNames, EveryCatalogItemHasItsImageAndThumbnail) {
 
 TEST(GameNames, NameTablesAndModelImages) {
     auto table = [](const char* const* names, size_t n) {
-        for (size_t i = 0; i < n; ++i)
-            expectKnown(names[i]);
+        for (size_t i = 0; i < n; ++i) expectKnown(names[i]);
     };
     table(DressSpriteList, 19);
     table(hairList, 17);
@@ -73,8 +72,7 @@ TEST(GameNames, NameTablesAndModelImages) {
     table(EyebrowSubAddr, 6);
     table(LibsSubAddr, 6);
     for (int m = 0; m < kModelCount; ++m) {
-        for (const char* p : spriteStandard)
-            expectKnown(withNumbers(p, m));
+        for (const char* p : spriteStandard) expectKnown(withNumbers(p, m));
         for (int i = 0; i < 6; ++i)
             for (const char* p : {"guest%d_eyes%d.png", "guest%d_eyebrows%d.png", "guest%d_lips%d.png"})
                 expectKnown(withNumbers(p, m, i));
@@ -83,8 +81,7 @@ TEST(GameNames, NameTablesAndModelImages) {
     }
     // the makeup sticks of colours 1..5 (colour 0 is the clean face, it has no stick)
     for (const char* kind : {"eyes", "eyebrows", "lips"})
-        for (int i = 1; i <= 5; ++i)
-            expectKnown(std::string("makeup_") + kind + "_s" + std::to_string(i) + "_a.png");
+        for (int i = 1; i <= 5; ++i) expectKnown(std::string("makeup_") + kind + "_s" + std::to_string(i) + "_a.png");
 }
 
 TEST(GameNames, LetteredImagesOfTheTextTableInEveryLanguage) {
@@ -92,8 +89,7 @@ TEST(GameNames, LetteredImagesOfTheTextTableInEveryLanguage) {
     int images = 0;
     for (const char* s : all) {
         const std::string text = s ? s : "";
-        if (!endsWith(text, ".png"))
-            continue;
+        if (!endsWith(text, ".png")) continue;
         expectKnown(text);
         ++images;
     }
@@ -111,8 +107,7 @@ TEST(GameNames, EveryAssetNameWrittenInTheGameSources) {
     std::set<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(classes)) {
         const std::string ext = entry.path().extension().string();
-        if (ext != ".cpp" && ext != ".h")
-            continue;
+        if (ext != ".cpp" && ext != ".h") continue;
         std::ifstream in(entry.path());
         std::stringstream text;
         text << in.rdbuf();

@@ -17,16 +17,14 @@ using namespace artgen_test;
 TEST(GeneratedFiles, EveryImageDecodesAtItsManifestSizeAndShowsSomething) {
     int checked = 0;
     for (const auto& a : artgen::manifest()) {
-        if (a.kind != AssetKind::Image)
-            continue;
+        if (a.kind != AssetKind::Image) continue;
         SCOPED_TRACE(a.name);
         Rgba img;
         ASSERT_TRUE(readPng(assetPath(a.name), img)) << "missing or not a PNG";
         EXPECT_EQ(img.width, a.width);
         EXPECT_EQ(img.height, a.height);
         size_t opaque = 0;
-        for (size_t i = 3; i < img.px.size(); i += 4)
-            opaque += img.px[i] > 16;
+        for (size_t i = 3; i < img.px.size(); i += 4) opaque += img.px[i] > 16;
         // A drawing that missed its canvas leaves a blank file the game shows as nothing.
         // the two containers are meant to show nothing
         if (a.name == "null.png" || a.name == "minirect.png")
@@ -50,8 +48,7 @@ TEST(GeneratedFiles, DigitAtlasHoldsOneGlyphPerCell) {
         for (int y = 0; y < img.height; ++y)
             for (int x = d * 20; x < d * 20 + 20; ++x) {
                 ink += img.alpha(x, y) > 128;
-                if (x == d * 20 || x == d * 20 + 19)
-                    edge = std::max<int>(edge, img.alpha(x, y));
+                if (x == d * 20 || x == d * 20 + 19) edge = std::max<int>(edge, img.alpha(x, y));
             }
         EXPECT_GT(ink, 20);
         EXPECT_LT(edge, 40);
@@ -61,8 +58,7 @@ TEST(GeneratedFiles, DigitAtlasHoldsOneGlyphPerCell) {
 TEST(GeneratedFiles, ParticleDefinitionsParseAndNameADrawnTexture) {
     int checked = 0;
     for (const auto& a : artgen::manifest()) {
-        if (a.kind != AssetKind::Particle)
-            continue;
+        if (a.kind != AssetKind::Particle) continue;
         SCOPED_TRACE(a.name);
         tinyxml2::XMLDocument doc;
         ASSERT_EQ(doc.LoadFile(assetPath(a.name).c_str()), tinyxml2::XML_SUCCESS);
@@ -91,8 +87,7 @@ TEST(GeneratedFiles, ParticleDefinitionsParseAndNameADrawnTexture) {
 TEST(GeneratedFiles, SoundsDecodeToTheirManifestLength) {
     int effects = 0, tunes = 0;
     for (const auto& a : artgen::manifest()) {
-        if (a.kind != AssetKind::Sound && a.kind != AssetKind::Music)
-            continue;
+        if (a.kind != AssetKind::Sound && a.kind != AssetKind::Music) continue;
         SCOPED_TRACE(a.name);
         Audio pcm;
         if (endsWith(a.name, ".ogg"))
@@ -104,8 +99,7 @@ TEST(GeneratedFiles, SoundsDecodeToTheirManifestLength) {
         // exact for Vorbis; for MP3 only when the Info tag's delay and padding are right
         EXPECT_EQ(pcm.frames(), size_t(std::lround(a.seconds * 44100)));
         float peak = 0;
-        for (float v : pcm.samples)
-            peak = std::max(peak, std::fabs(v));
+        for (float v : pcm.samples) peak = std::max(peak, std::fabs(v));
         EXPECT_GT(peak, 0.2f) << "too quiet to hear";
         EXPECT_LE(peak, 1.0f);
         if (a.kind == AssetKind::Music) {
@@ -126,11 +120,9 @@ TEST(GeneratedFiles, LetteredVariantsCarryTheirOwnLanguage) {
     // lettering fell back to one language.
     int pairs = 0;
     for (const auto& a : artgen::manifest()) {
-        if (!endsWith(a.name, "_kr.png"))
-            continue;
+        if (!endsWith(a.name, "_kr.png")) continue;
         const std::string en = a.name.substr(0, a.name.size() - 7) + ".png";
-        if (!artgen::findAsset(en))
-            continue;
+        if (!artgen::findAsset(en)) continue;
         SCOPED_TRACE(a.name);
         EXPECT_NE(readBytes(assetPath(a.name)), readBytes(assetPath(en)));
         ++pairs;

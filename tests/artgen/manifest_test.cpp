@@ -28,9 +28,7 @@ TEST(Manifest, NamesAreUniqueAndKindsMatchTheirFileType) {
             EXPECT_GT(a.width, 0);
             EXPECT_GT(a.height, 0);
             break;
-        case AssetKind::Particle:
-            EXPECT_TRUE(endsWith(a.name, ".plist"));
-            break;
+        case AssetKind::Particle: EXPECT_TRUE(endsWith(a.name, ".plist")); break;
         case AssetKind::Sound:
         case AssetKind::Music:
             EXPECT_TRUE(endsWith(a.name, ".ogg") || endsWith(a.name, ".mp3"));

@@ -24,8 +24,7 @@ struct Placed {
     bool ok = false;
     [[nodiscard]] bool inkAt(double x, double y) const {
         const int px = int(std::floor((x - left) * 2)), py = int(std::floor((top - y) * 2));
-        if (px < 0 || py < 0 || px >= img.width || py >= img.height)
-            return false;
+        if (px < 0 || py < 0 || px >= img.width || py >= img.height) return false;
         return img.alpha(px, py) > 128;
     }
 };
@@ -52,16 +51,14 @@ const Placed& body() {
 // One point of model space every half point.
 template <class F> void forEachPoint(double x0, double x1, double y0, double y1, F f) {
     for (double y = y0; y < y1; y += 0.5)
-        for (double x = x0; x < x1; x += 0.5)
-            f(x + 0.25, y + 0.25);
+        for (double x = x0; x < x1; x += 0.5) f(x + 0.25, y + 0.25);
 }
 
 // Share of the body's own pixels in the band y0..y1 (and x0..x1) that the item covers.
 double coverage(const Placed& item, double y0, double y1, double x0 = 0, double x1 = 260) {
     int bodyPx = 0, covered = 0;
     forEachPoint(x0, x1, y0, y1, [&](double x, double y) {
-        if (!body().inkAt(x, y))
-            return;
+        if (!body().inkAt(x, y)) return;
         ++bodyPx;
         covered += item.inkAt(x, y);
     });
@@ -79,8 +76,7 @@ Ink ink(const Placed& item) {
     int on = 0;
     for (int py = 0; py < item.img.height; ++py)
         for (int px = 0; px < item.img.width; ++px) {
-            if (item.img.alpha(px, py) <= 128)
-                continue;
+            if (item.img.alpha(px, py) <= 128) continue;
             const double x = item.left + (px + 0.5) / 2, y = item.top - (py + 0.5) / 2;
             k.cx += x;
             k.cy += y;

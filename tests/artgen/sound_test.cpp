@@ -36,8 +36,7 @@ TEST(Tunes, LoopWithoutAClickOrAGap) {
             auto at = [&](size_t i) { return a.samples[(i % n) * 2 + size_t(c)]; };
             std::vector<float> steps;
             steps.reserve(n);
-            for (size_t i = 0; i + 1 < n; ++i)
-                steps.push_back(std::fabs(at(i + 1) - at(i)));
+            for (size_t i = 0; i + 1 < n; ++i) steps.push_back(std::fabs(at(i + 1) - at(i)));
             std::nth_element(steps.begin(), steps.begin() + long(steps.size() * 999 / 1000), steps.end());
             const float loud = steps[steps.size() * 999 / 1000];
             // The seam, and its neighbours, against the 99.9th percentile of steps inside and
@@ -45,8 +44,7 @@ TEST(Tunes, LoopWithoutAClickOrAGap) {
             // stands out from the music on both sides.
             float near = 0;
             for (size_t k = n - 257; k < n + 256; ++k)
-                if (k < n - 3 || k >= n + 2)
-                    near = std::max(near, std::fabs(at(k + 1) - at(k)));
+                if (k < n - 3 || k >= n + 2) near = std::max(near, std::fabs(at(k + 1) - at(k)));
             for (size_t k = n - 3; k < n + 2; ++k) {
                 EXPECT_LE(std::fabs(at(k + 1) - at(k)), loud) << "channel " << c << " at the seam";
                 EXPECT_LE(std::fabs(at(k + 1) - at(k)), near) << "channel " << c << " at the seam";

@@ -25,9 +25,7 @@ std::string readFile(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-}
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // What the Java class prints for the quit box the title's back key asks for.
 constexpr const char* kQuitBoxCall = "host call: showYesNoBox(Game End|Are you want to quit the game?|Yes|No)";

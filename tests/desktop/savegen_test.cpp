@@ -120,16 +120,16 @@ TEST_F(SaveGen, ReplacesAGameAlreadyInTheDirectory) {
 
 TEST(SaveGenOptions, RejectsWhatNoSaveCanHold) {
     const std::vector<std::vector<std::string>> bad = {
-        {},                                          // no directory
-        {"--data", "/tmp/x", "--model", "24"},       // past the last model
-        {"--data", "/tmp/x", "--model", "3x"},       // not a number
-        {"--data", "/tmp/x", "--level", "0"},        // levels start at 1
-        {"--data", "/tmp/x", "--level", "100"},      // and end at 99
-        {"--data", "/tmp/x", "--coins", "-5"},       // no debt
-        {"--data", "/tmp/x", "--progress", "100"},   // a full bar is the next level
+        {},                                        // no directory
+        {"--data", "/tmp/x", "--model", "24"},     // past the last model
+        {"--data", "/tmp/x", "--model", "3x"},     // not a number
+        {"--data", "/tmp/x", "--level", "0"},      // levels start at 1
+        {"--data", "/tmp/x", "--level", "100"},    // and end at 99
+        {"--data", "/tmp/x", "--coins", "-5"},     // no debt
+        {"--data", "/tmp/x", "--progress", "100"}, // a full bar is the next level
         {"--data", "/tmp/x", "--progress", "nan"},
         {"--data", "/tmp/x", "--tutorial", "maybe"},
-        {"--data", "/tmp/x", "--coins"},             // value missing
+        {"--data", "/tmp/x", "--coins"}, // value missing
         {"--data", "/tmp/x", "--frobnicate", "1"},
     };
     for (const auto& args : bad) {

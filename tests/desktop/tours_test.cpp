@@ -66,9 +66,9 @@ TEST(Tours, HeadlessRunShowsTheNewGameAndTheAgencyOffices) {
     EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/ and " + (out / "agency").string()),
               std::string::npos)
         << said;
-    for (const char* shot : {"new-game/logo1.png", "new-game/logo2.png", "new-game/title.png",
-                             "new-game/office-entering.png", "new-game/office.png", "agency/title.png",
-                             "agency/office-entering.png", "agency/office.png"}) {
+    for (const char* shot :
+         {"new-game/logo1.png", "new-game/logo2.png", "new-game/title.png", "new-game/office-entering.png",
+          "new-game/office.png", "agency/title.png", "agency/office-entering.png", "agency/office.png"}) {
         EXPECT_NE(said.find("screenshot: " + (out / shot).string()), std::string::npos) << shot;
         Image image;
         EXPECT_TRUE(image.initWithFile((out / shot).string())) << shot;

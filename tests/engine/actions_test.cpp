@@ -39,26 +39,51 @@ void noSetup(Node*) {}
 std::vector<ActionCase> oneSecondCases() {
     constexpr float tol = 0.05f;
     return {
-        {"MoveTo", noSetup, [] { return MoveTo::create(1, {100, 50}); }, [](Node* n) { expectPos(n, 50, 25, tol); },
-         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(100, 50)); }},
-        {"MoveBy", [](Node* n) { n->setPosition(10, 10); }, [] { return MoveBy::create(1, {100, -20}); },
+        {"MoveTo", noSetup,
+         [] {
+             return MoveTo::create(1, {100, 50});
+         },
+         [](Node* n) { expectPos(n, 50, 25, tol); }, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(100, 50)); }},
+        {"MoveBy", [](Node* n) { n->setPosition(10, 10); },
+         [] {
+             return MoveBy::create(1, {100, -20});
+         },
          [](Node* n) { expectPos(n, 60, 0, tol); }, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(110, -10)); }},
-        {"JumpBy", noSetup, [] { return JumpBy::create(1, {100, 0}, 40, 1); },
+        {"JumpBy", noSetup,
+         [] {
+             return JumpBy::create(1, {100, 0}, 40, 1);
+         },
          [](Node* n) { expectPos(n, 50, 40, tol); }, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(100, 0)); }},
         // Three hops: half-way is the top of the second hop.
-        {"JumpTo", [](Node* n) { n->setPosition(0, 10); }, [] { return JumpTo::create(1, {200, 30}, 20, 3); },
+        {"JumpTo", [](Node* n) { n->setPosition(0, 10); },
+         [] {
+             return JumpTo::create(1, {200, 30}, 20, 3);
+         },
          [](Node* n) { expectPos(n, 100, 40, tol); }, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(200, 30)); }},
         {"BezierBy", [](Node* n) { n->setPosition(10, 0); },
-         [] { return BezierBy::create(1, {{0, 100}, {100, 100}, {100, 0}}); },
+         [] {
+             return BezierBy::create(1, {{0, 100}, {100, 100}, {100, 0}});
+         },
          [](Node* n) { expectPos(n, 60, 75, tol); }, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(110, 0)); }},
         {"BezierTo", [](Node* n) { n->setPosition(10, 0); },
-         [] { return BezierTo::create(1, {{10, 100}, {110, 100}, {110, 0}}); },
+         [] {
+             return BezierTo::create(1, {{10, 100}, {110, 100}, {110, 0}});
+         },
          [](Node* n) { expectPos(n, 60, 75, tol); }, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(110, 0)); }},
         {"ScaleTo", noSetup, [] { return ScaleTo::create(1, 3); }, [](Node* n) { EXPECT_NEAR(n->getScale(), 2, 0.01); },
-         [](Node* n) { EXPECT_EQ(n->getScaleX(), 3); EXPECT_EQ(n->getScaleY(), 3); }},
+         [](Node* n) {
+             EXPECT_EQ(n->getScaleX(), 3);
+             EXPECT_EQ(n->getScaleY(), 3);
+         }},
         {"ScaleBy", [](Node* n) { n->setScale(2); }, [] { return ScaleBy::create(1, 2, 0.5f); },
-         [](Node* n) { EXPECT_NEAR(n->getScaleX(), 3, 0.01); EXPECT_NEAR(n->getScaleY(), 1.5, 0.01); },
-         [](Node* n) { EXPECT_EQ(n->getScaleX(), 4); EXPECT_EQ(n->getScaleY(), 1); }},
+         [](Node* n) {
+             EXPECT_NEAR(n->getScaleX(), 3, 0.01);
+             EXPECT_NEAR(n->getScaleY(), 1.5, 0.01);
+         },
+         [](Node* n) {
+             EXPECT_EQ(n->getScaleX(), 4);
+             EXPECT_EQ(n->getScaleY(), 1);
+         }},
         // The short way round: 350 -> 370 rather than back through 180.
         {"RotateTo", [](Node* n) { n->setRotation(350); }, [] { return RotateTo::create(1, 10); },
          [](Node* n) { EXPECT_NEAR(n->getRotation(), 360, 0.2); }, [](Node* n) { EXPECT_EQ(n->getRotation(), 10); }},
@@ -76,27 +101,53 @@ std::vector<ActionCase> oneSecondCases() {
              EXPECT_NEAR(n->getColor().g, 178, 1);
              EXPECT_NEAR(n->getColor().b, 228, 1);
          },
-         [](Node* n) { EXPECT_EQ(n->getColor(), (Color3B{0, 100, 200})); }},
-        {"TintBy", [](Node* n) { n->setColor({100, 100, 100}); }, [] { return TintBy::create(1, -100, 50, 155); },
+         [](Node* n) {
+             EXPECT_EQ(n->getColor(), (Color3B{0, 100, 200}));
+         }},
+        {"TintBy",
+         [](Node* n) {
+             n->setColor({100, 100, 100});
+         },
+         [] { return TintBy::create(1, -100, 50, 155); },
          [](Node* n) {
              EXPECT_NEAR(n->getColor().r, 50, 1);
              EXPECT_NEAR(n->getColor().g, 125, 1);
              EXPECT_NEAR(n->getColor().b, 178, 1);
          },
-         [](Node* n) { EXPECT_EQ(n->getColor(), (Color3B{0, 150, 255})); }},
+         [](Node* n) {
+             EXPECT_EQ(n->getColor(), (Color3B{0, 150, 255}));
+         }},
         {"DelayTime", [](Node* n) { n->setPosition(5, 5); }, [] { return DelayTime::create(1); },
-         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(5, 5)); }, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(5, 5)); }},
-        {"Repeat", noSetup, [] { return Repeat::create(MoveBy::create(0.25f, {10, 0}), 4); },
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(5, 5)); },
+         [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(5, 5)); }},
+        {"Repeat", noSetup,
+         [] {
+             return Repeat::create(MoveBy::create(0.25f, {10, 0}), 4);
+         },
          [](Node* n) { expectPos(n, 20, 0, tol); }, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(40, 0)); }},
-        {"EaseIn", noSetup, [] { return EaseIn::create(MoveBy::create(1, {100, 0}), 3); },
+        {"EaseIn", noSetup,
+         [] {
+             return EaseIn::create(MoveBy::create(1, {100, 0}), 3);
+         },
          [](Node* n) { expectPos(n, 12.5f, 0, tol); }, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(100, 0)); }},
-        {"EaseOut", noSetup, [] { return EaseOut::create(MoveBy::create(1, {100, 0}), 2); },
+        {"EaseOut", noSetup,
+         [] {
+             return EaseOut::create(MoveBy::create(1, {100, 0}), 2);
+         },
          [](Node* n) { expectPos(n, 70.71f, 0, tol); }, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(100, 0)); }},
-        {"Spawn", noSetup, [] { return Spawn::create({MoveBy::create(1, {100, 0}), FadeOut::create(0.5f)}); },
-         [](Node* n) { expectPos(n, 50, 0, tol); EXPECT_EQ(n->getOpacity(), 0); },
+        {"Spawn", noSetup,
+         [] {
+             return Spawn::create({MoveBy::create(1, {100, 0}), FadeOut::create(0.5f)});
+         },
+         [](Node* n) {
+             expectPos(n, 50, 0, tol);
+             EXPECT_EQ(n->getOpacity(), 0);
+         },
          [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(100, 0)); }},
         {"Sequence", noSetup,
-         [] { return Sequence::create({MoveBy::create(0.25f, {40, 0}), MoveBy::create(0.75f, {0, 30})}); },
+         [] {
+             return Sequence::create({MoveBy::create(0.25f, {40, 0}), MoveBy::create(0.75f, {0, 30})});
+         },
          [](Node* n) { expectPos(n, 40, 10, tol); }, [](Node* n) { EXPECT_EQ(n->getPosition(), Vec2(40, 30)); }},
     };
 }
@@ -134,7 +185,8 @@ TEST_F(ActionsTest, APartStartsAtExactlyZeroWhenAFrameEndsAHairFromItsStart) {
     for (float hair : {-5e-6f, 0.0f, 5e-6f}) {
         SCOPED_TRACE(hair);
         auto node = addNode();
-        auto seq = Sequence::create({MoveBy::create(0.1f, {10, 0}), EaseIn::create(MoveBy::create(0.2f, {0, -20}), 1.0f / 3)});
+        auto seq =
+            Sequence::create({MoveBy::create(0.1f, {10, 0}), EaseIn::create(MoveBy::create(0.2f, {0, -20}), 1.0f / 3)});
         seq->startWithTarget(node);
         seq->step(0.1f + hair);
         EXPECT_EQ(node->getPosition(), Vec2(10, 0));
@@ -172,8 +224,8 @@ TEST_F(ActionsTest, InstantActionsInASequenceRunAtTheirMoment) {
 
 TEST_F(ActionsTest, ReverseUndoesAndEasesWithTheReciprocalRate) {
     // A tab's rise and the way it comes back down.
-    auto rise = Sequence::create({EaseIn::create(MoveBy::create(0.2f, {0, 20}), 3),
-                                  EaseIn::create(MoveBy::create(0.1f, {0, -10}), 1)});
+    auto rise = Sequence::create(
+        {EaseIn::create(MoveBy::create(0.2f, {0, 20}), 3), EaseIn::create(MoveBy::create(0.1f, {0, -10}), 1)});
     auto tab = addNode();
     tab->setPosition(100, 100);
     tab->runAction(rise->reverse());
@@ -279,8 +331,8 @@ TEST_F(ActionsTest, RemoveSelfMayDestroyTheNodeMidSequence) {
     int after = 0;
     {
         auto node = addNode();
-        node->runAction(Sequence::create({DelayTime::create(0.5f), RemoveSelf::create(),
-                                          CallFunc::create([&] { ++after; })}));
+        node->runAction(
+            Sequence::create({DelayTime::create(0.5f), RemoveSelf::create(), CallFunc::create([&] { ++after; })}));
     }
     frames(29);
     EXPECT_EQ(scene->getChildrenCount(), 1u);
@@ -296,7 +348,8 @@ TEST_F(ActionsTest, ActionsStartedDuringAFrameEndExactlyOneDurationLater) {
     node->scheduleOnce(
         [&](float) {
             startedAt = frame();
-            node->runAction(Sequence::create({MoveBy::create(0.5f, {10, 0}), CallFunc::create([&] { endedAt = frame(); })}));
+            node->runAction(
+                Sequence::create({MoveBy::create(0.5f, {10, 0}), CallFunc::create([&] { endedAt = frame(); })}));
         },
         "start", 0.25f);
     advance(2);
@@ -322,7 +375,10 @@ TEST_F(ActionsTest, LongActionsStillEndOnTheirFrame) {
 // Records the frames an animation shows, as a sprite would.
 class FrameRecorder : public Node {
 public:
-    void setDisplayFrame(const DisplayFrame& f) override { shown.push_back(f.rect.origin.x); current = f; }
+    void setDisplayFrame(const DisplayFrame& f) override {
+        shown.push_back(f.rect.origin.x);
+        current = f;
+    }
     DisplayFrame getDisplayFrame() const override { return current; }
     std::vector<float> shown;
     DisplayFrame current{nullptr, {-1, 0, 1, 1}};

@@ -88,7 +88,7 @@ TEST_F(BridgeRegistryTest, MissingMethodsAreReportedNotCalled) {
     };
     const Case cases[] = {
         {kHost, "noSuchMethod", "()V", false},
-        {kHost, "savePhotoAlbum", "()V", false},     // right name, other signature
+        {kHost, "savePhotoAlbum", "()V", false},           // right name, other signature
         {kHost, "cppCall", "()Ljava/lang/Object;", false}, // static registered, asked as instance
         {"com/other/Host", "cppCall", "()Ljava/lang/Object;", true},
         {kHost, "cppCall", "bad signature", true},
@@ -106,8 +106,8 @@ TEST_F(BridgeRegistryTest, WrongCallFormIsRefused) {
     BridgeMethod m;
     ASSERT_TRUE(Bridge::getMethodInfo(m, kHost, "savePhotoAlbum", "(I)V"));
     BridgeObject host = Bridge::registry().newObject(kHost);
-    EXPECT_FALSE(Bridge::callVoid(m, host));           // no int given
-    EXPECT_FALSE(Bridge::callVoid(m, nullptr, 3));     // instance method without an object
+    EXPECT_FALSE(Bridge::callVoid(m, host));       // no int given
+    EXPECT_FALSE(Bridge::callVoid(m, nullptr, 3)); // instance method without an object
     EXPECT_EQ(Bridge::callObject(m, host), nullptr);
     EXPECT_TRUE(calls.empty());
 }

@@ -43,7 +43,8 @@ TEST_F(ClippingTest, RectangleFollowsTheNodeOrStaysInTheWorldAndNests) {
         kinds.push_back(c.type);
     }
     using T = CommandType;
-    ASSERT_EQ(kinds, (std::vector<T>{T::PushScissor, T::Quads, T::PushScissor, T::Quads, T::PopScissor, T::PopScissor}));
+    ASSERT_EQ(kinds,
+              (std::vector<T>{T::PushScissor, T::Quads, T::PushScissor, T::Quads, T::PopScissor, T::PopScissor}));
     EXPECT_EQ(cmds[0].rect, Rect(50, 40, 200, 100));
     EXPECT_EQ(cmds[2].rect, Rect(120, 60, 30, 30));
 
@@ -87,12 +88,12 @@ TEST_F(ClippingPixels, NestedScissorsDrawOnlyInsideAndLeaveTheRestUntouched) {
         Vec2 at;
         Color4B want;
     } probes[] = {
-        {{150, 150}, white}, {{101, 101}, white}, {{299, 101}, white},  // the outer rectangle
-        {{275, 175}, red},   {{251, 151}, red},   {{299, 199}, red},    // the overlap
-        {{275, 120}, white},                                            // outer only
-        {{320, 175}, black}, {{275, 220}, black},                       // inner only: clipped by outer
-        {{99, 150}, black},  {{150, 201}, black}, {{400, 300}, black},  // outside both
-        {{20, 20}, green},                                              // drawn after the clipping
+        {{150, 150}, white}, {{101, 101}, white}, {{299, 101}, white}, // the outer rectangle
+        {{275, 175}, red},   {{251, 151}, red},   {{299, 199}, red},   // the overlap
+        {{275, 120}, white},                                           // outer only
+        {{320, 175}, black}, {{275, 220}, black},                      // inner only: clipped by outer
+        {{99, 150}, black},  {{150, 201}, black}, {{400, 300}, black}, // outside both
+        {{20, 20}, green},                                             // drawn after the clipping
     };
     for (const Probe& p : probes) {
         SCOPED_TRACE(testing::Message() << p.at.x << "," << p.at.y);

@@ -8,9 +8,9 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -145,8 +145,8 @@ TEST(DesktopProgram, HeadlessScriptTapsAndWritesEveryScreenshot) {
                   "screenshot moved\n";
     }
     std::string log = dir.path + "log.txt";
-    int rc = run({program, "--headless", "--demo", "--script", dir.path + "script.txt", "--shots",
-                  dir.path + "shots", "--data", dir.path + "data"},
+    int rc = run({program, "--headless", "--demo", "--script", dir.path + "script.txt", "--shots", dir.path + "shots",
+                  "--data", dir.path + "data"},
                  {}, log);
     ASSERT_EQ(rc, 0) << readFile(log);
     Image start, moved, last;
@@ -228,9 +228,9 @@ TEST(DesktopProgram, WindowUnderXvfbTakesAClickAndShowsAFrame) {
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
     fcntl(ready[0], F_SETFD, FD_CLOEXEC);
-    pid_t server = spawn({xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x800x24", "-nolisten",
-                          "tcp"},
-                         {}, dir.path + "xvfb.txt");
+    pid_t server =
+        spawn({xvfb, "-displayfd", std::to_string(ready[1]), "-screen", "0", "1280x800x24", "-nolisten", "tcp"}, {},
+              dir.path + "xvfb.txt");
     close(ready[1]);
     ASSERT_GT(server, 0);
     struct Stop {
@@ -258,9 +258,8 @@ TEST(DesktopProgram, WindowUnderXvfbTakesAClickAndShowsAFrame) {
     ASSERT_TRUE(up) << readFile(dir.path + "xvfb.txt");
 
     std::string log = dir.path + "log.txt";
-    pid_t game = spawn({program, "--demo", "--seconds", "8", "--shots", dir.path + "shots", "--data",
-                        dir.path + "data"},
-                       env, log);
+    pid_t game = spawn(
+        {program, "--demo", "--seconds", "8", "--shots", dir.path + "shots", "--data", dir.path + "data"}, env, log);
     ASSERT_GT(game, 0);
     std::string found = dir.path + "window.txt";
     int searched = -1;
@@ -273,10 +272,10 @@ TEST(DesktopProgram, WindowUnderXvfbTakesAClickAndShowsAFrame) {
     std::string window = readFile(found);
     window = window.substr(0, window.find('\n'));
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_EQ(run({xdotool, "mousemove", "--window", window, std::to_string(kTapX), std::to_string(kTapY), "click",
-                   "1"},
-                  env, dir.path + "click.txt", 10),
-              0)
+    EXPECT_EQ(
+        run({xdotool, "mousemove", "--window", window, std::to_string(kTapX), std::to_string(kTapY), "click", "1"}, env,
+            dir.path + "click.txt", 10),
+        0)
         << readFile(dir.path + "click.txt");
 
     ASSERT_EQ(waitFor(game, std::chrono::seconds(120)), 0) << readFile(log);

@@ -127,8 +127,8 @@ TEST_F(DirectorTest, WhatTheFirstScenesSetUpStartsCountsFromTimeZero) {
     auto sprite = Node::create();
     logo->addChild(sprite);
     uint64_t shownAt = 0;
-    sprite->runAction(Sequence::create(
-        {DelayTime::create(0.5f), CallFunc::create([&] { shownAt = director->getTotalFrames(); })}));
+    sprite->runAction(
+        Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] { shownAt = director->getTotalFrames(); })}));
     director->runWithScene(logo);
     driver.advance(1);
     EXPECT_EQ(shownAt, 30u);

@@ -153,10 +153,9 @@ TEST(FileUtils, ReadingTellsMissingFromUnreadable) {
         const char* bytes;
     };
     const Case cases[] = {
-        {"plain", R::Read, "plain"},        {"empty", R::Read, ""},
-        {"absent", R::Missing, ""},         {"folder", R::Unreadable, ""},
-        {"loop", R::Unreadable, ""},        {"dangling", R::Unreadable, ""},
-        {"pipe", R::Unreadable, ""},        {"absent/below", R::Missing, ""},
+        {"plain", R::Read, "plain"},   {"empty", R::Read, ""},           {"absent", R::Missing, ""},
+        {"folder", R::Unreadable, ""}, {"loop", R::Unreadable, ""},      {"dangling", R::Unreadable, ""},
+        {"pipe", R::Unreadable, ""},   {"absent/below", R::Missing, ""},
     };
     testing::internal::CaptureStderr();
     for (const Case& c : cases) {
@@ -178,10 +177,10 @@ TEST(Device, LanguageFromCodeOrLang) {
         const char* normalised;
     };
     const Case cases[] = {
-        {"ko", LanguageType::Korean, "ko"},       {"ja_JP.UTF-8", LanguageType::Japanese, "ja"},
-        {"en-US", LanguageType::English, "en"},   {"KO_kr", LanguageType::Korean, "ko"},
-        {"C", LanguageType::English, "en"},       {"", LanguageType::English, "en"},
-        {"pt_BR", LanguageType::Other, "pt"},     {"zh.UTF-8", LanguageType::Chinese, "zh"},
+        {"ko", LanguageType::Korean, "ko"},     {"ja_JP.UTF-8", LanguageType::Japanese, "ja"},
+        {"en-US", LanguageType::English, "en"}, {"KO_kr", LanguageType::Korean, "ko"},
+        {"C", LanguageType::English, "en"},     {"", LanguageType::English, "en"},
+        {"pt_BR", LanguageType::Other, "pt"},   {"zh.UTF-8", LanguageType::Chinese, "zh"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

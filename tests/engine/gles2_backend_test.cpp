@@ -109,9 +109,9 @@ TEST_F(GLES2BackendTest, TextureTexelsAndPremultipliedAlphaBlendOverTheBackgroun
     RenderQueue q;
     q.addQuad(tex.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 0, 32, 32}, {255, 255, 255, 255}));
     Image img = draw(q);
-    EXPECT_TRUE(near(img.pixelAt(8, 8), {255, 0, 0, 255}));   // top-left texel
-    EXPECT_TRUE(near(img.pixelAt(24, 8), {0, 255, 0, 255}));  // top-right
-    EXPECT_TRUE(near(img.pixelAt(8, 24), {0, 0, 255, 255}));  // bottom-left
+    EXPECT_TRUE(near(img.pixelAt(8, 8), {255, 0, 0, 255}));  // top-left texel
+    EXPECT_TRUE(near(img.pixelAt(24, 8), {0, 255, 0, 255})); // top-right
+    EXPECT_TRUE(near(img.pixelAt(8, 24), {0, 0, 255, 255})); // bottom-left
     // Half-transparent white over blue: 128 + (1 - 128/255) * 0 for red, blue stays high.
     EXPECT_TRUE(near(img.pixelAt(24, 24), {128, 128, 255, 255}, 3));
 }

@@ -83,7 +83,8 @@ TEST_F(LabelTest, LinesAlignInsideTheGivenWidth) {
         TextAlignment alignment;
         float expectedMid; // of the short line's glyphs, in a 200-point box
     };
-    for (const Case& c : {Case{TextAlignment::Left, -1}, Case{TextAlignment::Center, 100}, Case{TextAlignment::Right, -1}}) {
+    for (const Case& c :
+         {Case{TextAlignment::Left, -1}, Case{TextAlignment::Center, 100}, Case{TextAlignment::Right, -1}}) {
         RefPtr<Label> label = Label::create("Hi", "Verdana", 14, {200, 0}, c.alignment);
         ASSERT_TRUE(label);
         EXPECT_FLOAT_EQ(label->getContentSize().width, 200);
@@ -91,7 +92,10 @@ TEST_F(LabelTest, LinesAlignInsideTheGivenWidth) {
         switch (c.alignment) {
         case TextAlignment::Left: EXPECT_LT(ink.minX(), 3); break;
         case TextAlignment::Center: EXPECT_NEAR(ink.midX(), c.expectedMid, 2); break;
-        case TextAlignment::Right: EXPECT_GT(ink.maxX(), 196); EXPECT_LE(ink.maxX(), 200.5f); break;
+        case TextAlignment::Right:
+            EXPECT_GT(ink.maxX(), 196);
+            EXPECT_LE(ink.maxX(), 200.5f);
+            break;
         }
     }
     // Two lines of different length centre on the same axis.

@@ -290,8 +290,7 @@ TEST_F(ParticleTest, MissingOrBrokenDefinitionsGiveNoSystem) {
         {"nodict.plist", "<plist version=\"1.0\"><array/></plist>", false},
         {"empty.plist", "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>0</integer></dict></plist>",
          false},
-        {"huge.plist", "<plist version=\"1.0\"><dict><key>maxParticles</key><real>1e30</real></dict></plist>",
-         false},
+        {"huge.plist", "<plist version=\"1.0\"><dict><key>maxParticles</key><real>1e30</real></dict></plist>", false},
         {"notexture.plist",
          "<plist version=\"1.0\"><dict><key>maxParticles</key><integer>3</integer>"
          "<key>textureFileName</key><string>nowhere.png</string></dict></plist>",

@@ -43,13 +43,13 @@ TEST_F(ProgressTest, VisiblePartFollowsMidpointRateAndPercentage) {
         float percentage;
         Rect visible;
     } cases[] = {
-        {{0, 0}, {1, 0}, 30, {0, 0, 0.3f, 1}},          // fills from the left
+        {{0, 0}, {1, 0}, 30, {0, 0, 0.3f, 1}}, // fills from the left
         {{0, 0}, {1, 0}, 0, {0, 0, 0, 1}},
         {{0, 0}, {1, 0}, 100, {0, 0, 1, 1}},
-        {{1, 0}, {1, 0}, 25, {0.75f, 0, 0.25f, 1}},     // from the right
-        {{0, 0}, {0, 1}, 40, {0, 0, 1, 0.4f}},          // from the bottom
+        {{1, 0}, {1, 0}, 25, {0.75f, 0, 0.25f, 1}},             // from the right
+        {{0, 0}, {0, 1}, 40, {0, 0, 1, 0.4f}},                  // from the bottom
         {{0.5f, 0.5f}, {1, 1}, 50, {0.25f, 0.25f, 0.5f, 0.5f}}, // from the centre
-        {{0.9f, 0}, {1, 0}, 40, {0.6f, 0, 0.4f, 1}},    // pushed back inside
+        {{0.9f, 0}, {1, 0}, 40, {0.6f, 0, 0.4f, 1}},            // pushed back inside
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.percentage);

@@ -46,7 +46,8 @@ protected:
 
 TEST_F(RenderTextureTest, KeepsItsPictureAcrossFramesUprightInReadBackAndOnScreen) {
     // 40 x 40 pixels (20 x 20 points), the top-left quarter red.
-    RefPtr<Sprite> marked = picture("test:marked", 40, 40, [](int x, int y) { return x < 20 && y < 20 ? kRed : kWhite; });
+    RefPtr<Sprite> marked =
+        picture("test:marked", 40, 40, [](int x, int y) { return x < 20 && y < 20 ? kRed : kWhite; });
     marked->setPosition(10, 10);
     RefPtr<RenderTexture> rt = drawn(marked);
     ASSERT_TRUE(rt);
@@ -101,8 +102,8 @@ TEST_F(RenderTextureTest, ErasingClearsOnlyWhereTheBrushDraws) {
     RefPtr<RenderTexture> rt = RenderTexture::create(20, 20);
     rt->clear(1, 0, 0, 1);
     // A 10 x 10 point brush, opaque in its middle, over the bottom-left quarter.
-    RefPtr<Sprite> brush =
-        picture("test:brush", 20, 20, [](int x, int y) { return x >= 4 && x < 16 && y >= 4 && y < 16 ? kWhite : kClear; });
+    RefPtr<Sprite> brush = picture("test:brush", 20, 20,
+                                   [](int x, int y) { return x >= 4 && x < 16 && y >= 4 && y < 16 ? kWhite : kClear; });
     brush->setBlendFunc({BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
     brush->setPosition(5, 5);
     rt->begin();

@@ -14,9 +14,8 @@ class SchedulerTargetsTest : public LoggingSceneFixture {
 protected:
     // Nodes on the stage, each with an every-frame timer logging its place in `names`.
     std::vector<RefPtr<Node>> tickingNodes(const std::string& names) {
-        return nodesOnStage(names, [this](Node* n, char name) {
-            n->schedule([this, name](float) { log.push_back(name); }, "tick");
-        });
+        return nodesOnStage(
+            names, [this](Node* n, char name) { n->schedule([this, name](float) { log.push_back(name); }, "tick"); });
     }
 };
 

@@ -49,7 +49,12 @@ TEST_F(SchedulerTest, EveryDueCallFiresWhenAFrameIsLong) {
     auto node = addNode();
     int calls = 0;
     float passed = 0;
-    node->schedule([&](float dt) { ++calls; passed += dt; }, "t", 0.1f);
+    node->schedule(
+        [&](float dt) {
+            ++calls;
+            passed += dt;
+        },
+        "t", 0.1f);
     director->mainLoop(0.55f);
     EXPECT_EQ(calls, 5);
     EXPECT_NEAR(passed, 0.5f, 1e-5);
@@ -69,8 +74,18 @@ TEST_F(SchedulerTest, IntervalZeroRunsEveryFrameAndOnceRunsOnce) {
     auto node = addNode();
     int everyFrame = 0, once = 0;
     uint64_t onceFrame = 0;
-    node->schedule([&](float dt) { ++everyFrame; EXPECT_FLOAT_EQ(dt, kStep); }, "poll");
-    node->scheduleOnce([&](float) { ++once; onceFrame = frame(); }, "later", 0.5f);
+    node->schedule(
+        [&](float dt) {
+            ++everyFrame;
+            EXPECT_FLOAT_EQ(dt, kStep);
+        },
+        "poll");
+    node->scheduleOnce(
+        [&](float) {
+            ++once;
+            onceFrame = frame();
+        },
+        "later", 0.5f);
     advance(2.0f);
     EXPECT_EQ(everyFrame, 120);
     EXPECT_EQ(once, 1);

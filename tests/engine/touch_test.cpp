@@ -130,8 +130,8 @@ TEST_F(TouchTest, LocationsArriveInDesignPointsWithTheOriginBottomLeft) {
     // pixel bars above and below.
     director->setFrameSize({1024, 768});
     auto layer = add("layer", 0);
-    director->handleTouchesBegin({7}, {512}, {42.6667f});         // top edge of the design area
-    director->handleTouchesEnd({7}, {0}, {768 - 42.6667f});       // bottom-left corner
+    director->handleTouchesBegin({7}, {512}, {42.6667f});   // top edge of the design area
+    director->handleTouchesEnd({7}, {0}, {768 - 42.6667f}); // bottom-left corner
     frames(1);
     ASSERT_EQ(layer->locations.size(), 2u);
     EXPECT_NEAR(layer->locations[0].x, 240, 0.01);
@@ -143,7 +143,8 @@ TEST_F(TouchTest, LocationsArriveInDesignPointsWithTheOriginBottomLeft) {
 TEST_F(TouchTest, TwoFingersReachAllAtOnceHandlersAsOneSetUnlessOneIsSwallowed) {
     auto photo = add("photo", 0, false, TouchMode::AllAtOnce);
     driver.twoFingers({100, 100}, {300, 100}, {80, 100}, {320, 100}, 3 * FrameDriver::kFrameSeconds);
-    EXPECT_EQ(log, (Log{"photo began 0 1", "photo moved 0 1", "photo moved 0 1", "photo moved 0 1", "photo ended 0 1"}));
+    EXPECT_EQ(log,
+              (Log{"photo began 0 1", "photo moved 0 1", "photo moved 0 1", "photo moved 0 1", "photo ended 0 1"}));
     ASSERT_EQ(photo->locations.size(), 10u);
     EXPECT_NEAR(photo->locations[0].x, 100, 0.01);
     EXPECT_NEAR(photo->locations[1].x, 300, 0.01);

@@ -38,9 +38,9 @@ public:
             });
         }
         logYesNoBox(reg, calls);
-        for (const char* name : {"cameraStartInternal", "cameraTakePictureInternal", "cameraEndInternal",
-                                 "cameraChange", "callPhotoAlbum", "emailContestSend", "openURL", "callWebView",
-                                 "addMob", "startDialog", "endDialog"}) {
+        for (const char* name :
+             {"cameraStartInternal", "cameraTakePictureInternal", "cameraEndInternal", "cameraChange", "callPhotoAlbum",
+              "emailContestSend", "openURL", "callWebView", "addMob", "startDialog", "endDialog"}) {
             if (skip(name)) {
                 continue;
             }
@@ -180,13 +180,12 @@ TEST(HostBridge, LogsEachStepOfAnInstanceCall) {
     savePhotoAlbum(nullptr, 0);
     createAdMob();
     std::string log = testing::internal::GetCapturedStderr();
-    std::vector<std::string> expected = {"#savePhotoAlbum 01",  "funcName : savePhotoAlbum", "ANDROID_CallFunc 01",
-                                         "ANDROID_CallFunc 02", "ANDROID_CallFunc 03",       "ANDROID_CallFunc 04",
-                                         "ANDROID_CallFunc 05", "ANDROID_CallFunc 06",       "ANDROID_CallFunc 07",
-                                         "#savePhotoAlbum 02",
-                                         // The missing method stops after the host object was fetched.
-                                         "funcName : addMob", "ANDROID_CallFunc 01", "ANDROID_CallFunc 02",
-                                         "ANDROID_CallFunc 03"};
+    std::vector<std::string> expected = {
+        "#savePhotoAlbum 01", "funcName : savePhotoAlbum", "ANDROID_CallFunc 01", "ANDROID_CallFunc 02",
+        "ANDROID_CallFunc 03", "ANDROID_CallFunc 04", "ANDROID_CallFunc 05", "ANDROID_CallFunc 06",
+        "ANDROID_CallFunc 07", "#savePhotoAlbum 02",
+        // The missing method stops after the host object was fetched.
+        "funcName : addMob", "ANDROID_CallFunc 01", "ANDROID_CallFunc 02", "ANDROID_CallFunc 03"};
     size_t at = 0;
     for (const std::string& line : expected) {
         size_t found = log.find("glamdrift: " + line + "\n", at);

@@ -19,11 +19,11 @@ TEST(Catalog, RunsStartWhereThePickersExpectThem) {
         int count;
     };
     const Run runs[] = {
-        {T::Dress, S::Dress, 0, 19},       {T::Dress, S::Mask, 51, 9},        {T::Dress, S::Shoes, 90, 19},
-        {T::Jeans, S::Upclo, 199, 16},     {T::Jeans, S::Downclo, 129, 16},   {T::HipHop, S::Hat, 284, 11},
-        {T::HipHop, S::Socks, 324, 10},    {T::Punk, S::Upperclo, 500, 15},   {T::Punk, S::Hat, 429, 7},
-        {T::Wedding, S::Bracelet, 524, 4}, {T::Wedding, S::Dress, 537, 14},   {T::Wedding, S::Veil, 602, 11},
-        {T::Makeup, S::Eyes, 613, 6},      {T::Makeup, S::Eyebrows, 619, 6},  {T::Makeup, S::Lips, 625, 6},
+        {T::Dress, S::Dress, 0, 19},       {T::Dress, S::Mask, 51, 9},       {T::Dress, S::Shoes, 90, 19},
+        {T::Jeans, S::Upclo, 199, 16},     {T::Jeans, S::Downclo, 129, 16},  {T::HipHop, S::Hat, 284, 11},
+        {T::HipHop, S::Socks, 324, 10},    {T::Punk, S::Upperclo, 500, 15},  {T::Punk, S::Hat, 429, 7},
+        {T::Wedding, S::Bracelet, 524, 4}, {T::Wedding, S::Dress, 537, 14},  {T::Wedding, S::Veil, 602, 11},
+        {T::Makeup, S::Eyes, 613, 6},      {T::Makeup, S::Eyebrows, 619, 6}, {T::Makeup, S::Lips, 625, 6},
     };
     for (const Run& r : runs) {
         SCOPED_TRACE(r.first);
@@ -79,11 +79,11 @@ TEST(Catalog, PriceSpotChecks) {
         int diamonds;
     };
     const Case cases[] = {
-        {0, kItemOwned, 0, 0},        {2, kItemForCoins, 60, 0},    {7, kItemForDiamonds, 0, 20},
-        {18, kItemForDiamonds, 0, 30}, {53, kItemOwned, 0, 0},      {54, kItemForCoins, 30, 0},
-        {100, kItemOwned, 0, 0},      {132, kItemOwned, 0, 0},      {371, kItemForDiamonds, 0, 20},
-        {596, kItemForCoins, 50, 0},  {606, kItemOwned, 0, 0},      {612, kItemForDiamonds, 0, 5},
-        {615, kItemForCoins, 10, 0},  {618, kItemForDiamonds, 0, 2}, {630, kItemForDiamonds, 0, 2},
+        {0, kItemOwned, 0, 0},         {2, kItemForCoins, 60, 0},     {7, kItemForDiamonds, 0, 20},
+        {18, kItemForDiamonds, 0, 30}, {53, kItemOwned, 0, 0},        {54, kItemForCoins, 30, 0},
+        {100, kItemOwned, 0, 0},       {132, kItemOwned, 0, 0},       {371, kItemForDiamonds, 0, 20},
+        {596, kItemForCoins, 50, 0},   {606, kItemOwned, 0, 0},       {612, kItemForDiamonds, 0, 5},
+        {615, kItemForCoins, 10, 0},   {618, kItemForDiamonds, 0, 2}, {630, kItemForDiamonds, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);

@@ -12,14 +12,14 @@
 
 #include "DataManager.h"
 #include "Office.h"
+#include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/ColorLayer.h"
 #include "engine/Image.h"
 #include "engine/Layer.h"
 #include "engine/RenderTexture.h"
-#include "engine/Texture.h"
 #include "engine/Scene.h"
+#include "engine/Texture.h"
 #include "scene_test_app.h"
 
 namespace {
@@ -29,9 +29,8 @@ namespace fs = std::filesystem;
 class Store : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("glamdrift-store-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("glamdrift-store-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
@@ -45,10 +44,10 @@ protected:
 };
 
 int32_t* wornSlots(DataManager* dm, int i) {
-    int32_t* slots[] = {&dm->hairIndex,    &dm->dressIndex,    &dm->maskIndex,    &dm->earringIndex,
-                        &dm->necklaceIndex, &dm->braceletIndex, &dm->shoesIndex,   &dm->crownIndex,
-                        &dm->bagIndex,     &dm->bouquetIndex,  &dm->gloveIndex,   &dm->veilIndex,
-                        &dm->downcloIndex, &dm->glassesIndex,  &dm->uppercloIndex, &dm->socksIndex};
+    int32_t* slots[] = {&dm->hairIndex,     &dm->dressIndex,    &dm->maskIndex,     &dm->earringIndex,
+                        &dm->necklaceIndex, &dm->braceletIndex, &dm->shoesIndex,    &dm->crownIndex,
+                        &dm->bagIndex,      &dm->bouquetIndex,  &dm->gloveIndex,    &dm->veilIndex,
+                        &dm->downcloIndex,  &dm->glassesIndex,  &dm->uppercloIndex, &dm->socksIndex};
     return slots[i];
 }
 
@@ -150,7 +149,7 @@ TEST(StoreFrames, SavedPictureIsShownAtOnceAndReadBackAlike) {
     auto h = bootScene();
     ASSERT_TRUE(h->hasGL());
     DataManager* dm = DataManager::getInstance();
-    const engine::Size size(20, 30);  // points; 40 x 60 pixels at content scale 2
+    const engine::Size size(20, 30); // points; 40 x 60 pixels at content scale 2
 
     engine::RefPtr<engine::RenderTexture> rt = engine::RenderTexture::create(20, 30);
     engine::RefPtr<engine::ColorLayer> top = engine::ColorLayer::create(engine::Color4B{200, 40, 90, 255}, 20, 10);

@@ -18,9 +18,9 @@ protected:
     explicit FreshGameFixture(std::string dirPrefix) : m_dirPrefix(std::move(dirPrefix)) {}
 
     void SetUp() override {
-        dir = std::filesystem::temp_directory_path() /
-              (m_dirPrefix + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir =
+            std::filesystem::temp_directory_path() / (m_dirPrefix + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");

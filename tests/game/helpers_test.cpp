@@ -55,8 +55,7 @@ size_t labelCount(Node* parent) {
 }
 
 // A texture of w x h pixels whose pixel (x, y from the top) is fn(x, y), straight alpha.
-template <typename Fn>
-RefPtr<Texture> paint(int w, int h, Fn fn) {
+template <typename Fn> RefPtr<Texture> paint(int w, int h, Fn fn) {
     std::vector<uint8_t> px(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
@@ -83,9 +82,8 @@ protected:
 } // namespace
 
 TEST(IntegerLength, CountsDecimalDigitsIgnoringTheSign) {
-    const std::pair<int, int> cases[] = {{0, 1},      {7, 1},       {9, 1},       {10, 2},       {-45, 2},
-                                         {999, 3},    {1000, 4},    {999999, 6},  {1000000, 7},  {INT_MAX, 10},
-                                         {INT_MIN, 10}};
+    const std::pair<int, int> cases[] = {{0, 1},    {7, 1},      {9, 1},       {10, 2},       {-45, 2},     {999, 3},
+                                         {1000, 4}, {999999, 6}, {1000000, 7}, {INT_MAX, 10}, {INT_MIN, 10}};
     for (auto [value, length] : cases) {
         EXPECT_EQ(integerLength(value), length) << value;
     }
@@ -224,9 +222,9 @@ TEST_F(HelpersTest, HitTestsAreStrictWithTheirMargins) {
         bool plain, scale, makeup;
     };
     const Case cases[] = {
-        {{100, 100}, true, true, true},    {{80, 100}, false, true, true},   {{120, 100}, false, true, true},
-        {{100, 110}, false, true, true},   {{80.5f, 90.5f}, true, true, true}, {{75, 100}, false, false, true},
-        {{75.5f, 85.5f}, false, true, true}, {{65, 100}, false, false, false}, {{65.5f, 100}, false, false, true},
+        {{100, 100}, true, true, true},      {{80, 100}, false, true, true},     {{120, 100}, false, true, true},
+        {{100, 110}, false, true, true},     {{80.5f, 90.5f}, true, true, true}, {{75, 100}, false, false, true},
+        {{75.5f, 85.5f}, false, true, true}, {{65, 100}, false, false, false},   {{65.5f, 100}, false, false, true},
         {{100, 125}, false, false, false},
     };
     for (const Case& c : cases) {
@@ -303,8 +301,9 @@ TEST_F(HelpersTest, MaskedSpriteKeepsTheContentOnlyUnderTheMask) {
     // 40 x 40 pixels = 20 x 20 points. Content: opaque red. Mask: only its top-left quarter
     // is opaque, so an upside-down result would show up in the wrong quarter.
     RefPtr<Sprite> content = Sprite::createWithTexture(paint(40, 40, [](int, int) { return Color4B{255, 0, 0, 255}; }));
-    RefPtr<Sprite> mask = Sprite::createWithTexture(
-        paint(40, 40, [](int x, int y) { return (x < 20 && y < 20) ? Color4B{255, 255, 255, 255} : Color4B{0, 0, 0, 0}; }));
+    RefPtr<Sprite> mask = Sprite::createWithTexture(paint(40, 40, [](int x, int y) {
+        return (x < 20 && y < 20) ? Color4B{255, 255, 255, 255} : Color4B{0, 0, 0, 0};
+    }));
     RefPtr<Sprite> masked = maskedSpriteWithSprite(content, mask);
     ASSERT_TRUE(masked);
     EXPECT_EQ(masked->getContentSize(), Size(20, 20));

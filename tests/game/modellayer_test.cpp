@@ -164,11 +164,10 @@ TEST_F(ModelLayerTest, SecondTapTakesOffAndOnlySomeSlotsForgetTheIndex) {
         bool keepsIndex;
     };
     const Case cases[] = {
-        {ModelSprite::Dress, 0, 2, true},     {ModelSprite::Hair, 1, 3, true},
-        {ModelSprite::Upperclo, 2, 1, true},  {ModelSprite::Downclo, 3, 4, true},
-        {ModelSprite::Necklace, 0, 1, false}, {ModelSprite::Mask, 0, 2, false},
-        {ModelSprite::Shoes, 4, 0, false},    {ModelSprite::Veil, 4, 3, false},
-        {ModelSprite::Socks, 2, 1, false},    {ModelSprite::Glasses, 1, 0, false},
+        {ModelSprite::Dress, 0, 2, true},    {ModelSprite::Hair, 1, 3, true},      {ModelSprite::Upperclo, 2, 1, true},
+        {ModelSprite::Downclo, 3, 4, true},  {ModelSprite::Necklace, 0, 1, false}, {ModelSprite::Mask, 0, 2, false},
+        {ModelSprite::Shoes, 4, 0, false},   {ModelSprite::Veil, 4, 3, false},     {ModelSprite::Socks, 2, 1, false},
+        {ModelSprite::Glasses, 1, 0, false},
     };
     for (const Case& c : cases) {
         dm->currentTheme = c.theme;
@@ -332,17 +331,17 @@ TEST_F(ModelLayerTest, UnownedItemIsOfferedAndLeavesTheSlotEmpty) {
         int id;
     };
     const Case cases[] = {
-        {ModelSprite::Dress, 0, 5, 5},       {ModelSprite::Dress, 1, 3, 202},     {ModelSprite::Dress, 2, 0, 344},
-        {ModelSprite::Dress, 3, 1, 485},     {ModelSprite::Dress, 4, 4, 541},     {ModelSprite::Mask, 0, 3, 54},
-        {ModelSprite::Mask, 2, 2, 286},      {ModelSprite::Mask, 3, 0, 429},      {ModelSprite::Shoes, 0, 2, 92},
-        {ModelSprite::Shoes, 1, 3, 178},     {ModelSprite::Shoes, 2, 1, 309},     {ModelSprite::Shoes, 3, 0, 449},
-        {ModelSprite::Shoes, 4, 4, 593},     {ModelSprite::Crown, 0, 2, 82},      {ModelSprite::Crown, 4, 0, 528},
-        {ModelSprite::Bag, 1, 2, 111},       {ModelSprite::Bag, 2, 0, 227},       {ModelSprite::Bag, 3, 1, 373},
-        {ModelSprite::Bouquet, 0, 3, 518},   {ModelSprite::Glove, 2, 2, 566},     {ModelSprite::Veil, 1, 5, 607},
-        {ModelSprite::Upperclo, 1, 0, 215},  {ModelSprite::Upperclo, 2, 1, 359}, {ModelSprite::Upperclo, 3, 2, 502},
-        {ModelSprite::Downclo, 1, 0, 129},   {ModelSprite::Downclo, 2, 1, 249},  {ModelSprite::Downclo, 3, 2, 394},
-        {ModelSprite::Glasses, 1, 0, 189},   {ModelSprite::Glasses, 2, 1, 335},  {ModelSprite::Glasses, 3, 2, 476},
-        {ModelSprite::Socks, 2, 0, 324},     {ModelSprite::Socks, 3, 1, 466},
+        {ModelSprite::Dress, 0, 5, 5},      {ModelSprite::Dress, 1, 3, 202},    {ModelSprite::Dress, 2, 0, 344},
+        {ModelSprite::Dress, 3, 1, 485},    {ModelSprite::Dress, 4, 4, 541},    {ModelSprite::Mask, 0, 3, 54},
+        {ModelSprite::Mask, 2, 2, 286},     {ModelSprite::Mask, 3, 0, 429},     {ModelSprite::Shoes, 0, 2, 92},
+        {ModelSprite::Shoes, 1, 3, 178},    {ModelSprite::Shoes, 2, 1, 309},    {ModelSprite::Shoes, 3, 0, 449},
+        {ModelSprite::Shoes, 4, 4, 593},    {ModelSprite::Crown, 0, 2, 82},     {ModelSprite::Crown, 4, 0, 528},
+        {ModelSprite::Bag, 1, 2, 111},      {ModelSprite::Bag, 2, 0, 227},      {ModelSprite::Bag, 3, 1, 373},
+        {ModelSprite::Bouquet, 0, 3, 518},  {ModelSprite::Glove, 2, 2, 566},    {ModelSprite::Veil, 1, 5, 607},
+        {ModelSprite::Upperclo, 1, 0, 215}, {ModelSprite::Upperclo, 2, 1, 359}, {ModelSprite::Upperclo, 3, 2, 502},
+        {ModelSprite::Downclo, 1, 0, 129},  {ModelSprite::Downclo, 2, 1, 249},  {ModelSprite::Downclo, 3, 2, 394},
+        {ModelSprite::Glasses, 1, 0, 189},  {ModelSprite::Glasses, 2, 1, 335},  {ModelSprite::Glasses, 3, 2, 476},
+        {ModelSprite::Socks, 2, 0, 324},    {ModelSprite::Socks, 3, 1, 466},
     };
     ModelLayer* layer = make();
     for (const Case& c : cases) {
@@ -392,8 +391,10 @@ TEST_F(ModelLayerTest, StandardLookHangsTheFaceHairAndClothesOnTheBody) {
         Vec2 position;
         int z;
     };
-    const Part parts[] = {{"guest4_eyes0.png", {129, 717.5f}, 1},   {"guest4_eyebrows0.png", {129.5f, 723}, 1},
-                          {"guest4_lips0.png", {129.5f, 691.5f}, 1}, {"guest4_hair.png", {131.5f, 648.5f}, 3},
+    const Part parts[] = {{"guest4_eyes0.png", {129, 717.5f}, 1},
+                          {"guest4_eyebrows0.png", {129.5f, 723}, 1},
+                          {"guest4_lips0.png", {129.5f, 691.5f}, 1},
+                          {"guest4_hair.png", {131.5f, 648.5f}, 3},
                           {"guest4_clothes.png", {78.5f, 342}, 2}};
     ASSERT_EQ(body->getChildrenCount(), 5u);
     for (const Part& p : parts) {

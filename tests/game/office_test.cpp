@@ -82,10 +82,9 @@ protected:
     // A host that answers the web view and the yes/no dialog and records them.
     void fakeHost() {
         BridgeRegistry& reg = Bridge::registry();
-        reg.registerStatic(kHostClass, "cppCall", "()Ljava/lang/Object;",
-                           [&reg](BridgeObject, const std::vector<BridgeValue>&) -> BridgeValue {
-                               return reg.newObject(kHostClass);
-                           });
+        reg.registerStatic(
+            kHostClass, "cppCall", "()Ljava/lang/Object;",
+            [&reg](BridgeObject, const std::vector<BridgeValue>&) -> BridgeValue { return reg.newObject(kHostClass); });
         reg.registerMethod(kHostClass, "callWebView", "()V", [this](BridgeObject, const std::vector<BridgeValue>&) {
             hostCalls.push_back("callWebView");
             return BridgeValue{};
@@ -337,10 +336,9 @@ TEST_F(OfficeTest, TouchesRouteToTheButtonUnderTheFinger) {
 // and then the framed photos act, both of them if both are hit.
 TEST_F(OfficeTest, OverlappingAreasActInTheTouchOrder) {
     BridgeRegistry& reg = Bridge::registry();
-    reg.registerStatic(kHostClass, "cppCall", "()Ljava/lang/Object;",
-                       [&reg](BridgeObject, const std::vector<BridgeValue>&) -> BridgeValue {
-                           return reg.newObject(kHostClass);
-                       });
+    reg.registerStatic(
+        kHostClass, "cppCall", "()Ljava/lang/Object;",
+        [&reg](BridgeObject, const std::vector<BridgeValue>&) -> BridgeValue { return reg.newObject(kHostClass); });
     reg.registerMethod(kHostClass, "callWebView", "()V", [](BridgeObject, const std::vector<BridgeValue>&) {
         engine::log("Office test: web view opened");
         return BridgeValue{};
@@ -349,7 +347,7 @@ TEST_F(OfficeTest, OverlappingAreasActInTheTouchOrder) {
     const Area all[] = {&Office::pictureRect, &Office::fashionShowRect, &Office::fittingRect, &Office::modelRect,
                         &Office::questRect,   &Office::awardRect,       &Office::frameRectA,  &Office::frameRectB};
     struct Case {
-        std::vector<Area> under;  // the areas under the finger
+        std::vector<Area> under; // the areas under the finger
         std::vector<std::string> acted;
     };
     const std::string album = "photo frame scene is not built yet";
@@ -456,8 +454,7 @@ TEST_F(OfficeTest, BackKeyAsksWhetherToQuit) {
     fakeHost();
     enter();
     h->back();
-    EXPECT_EQ(hostCalls,
-              (std::vector<std::string>{"showYesNoBox|Game End|Are you want to quit the game?|Yes|No"}));
+    EXPECT_EQ(hostCalls, (std::vector<std::string>{"showYesNoBox|Game End|Are you want to quit the game?|Yes|No"}));
 }
 
 TEST_F(OfficeTest, SavedFramePictureHangsOnItsSide) {

@@ -83,8 +83,8 @@ TEST_F(QuestRules, TablesAndStartingList) {
         int id, model, theme, type, coins, experience;
     };
     const Row rows[] = {
-        {4, 1, 6, 1, 100, 40},   {5, 1, 0, 3, 110, 40},    {11, 3, 1, 3, 120, 50},  {56, 18, 1, 3, 190, 100},
-        {59, 20, 3, 3, 200, 100}, {63, 21, 6, 4, 100, 70},  {68, 23, 1, 3, 210, 110}, {69, 23, 6, 4, 100, 120},
+        {4, 1, 6, 1, 100, 40},    {5, 1, 0, 3, 110, 40},   {11, 3, 1, 3, 120, 50},   {56, 18, 1, 3, 190, 100},
+        {59, 20, 3, 3, 200, 100}, {63, 21, 6, 4, 100, 70}, {68, 23, 1, 3, 210, 110}, {69, 23, 6, 4, 100, 120},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.id);
@@ -111,8 +111,8 @@ TEST_F(QuestRules, TablesAndStartingList) {
         int row, c6, e6, c7, e7, c5, e5;
     };
     const Reward rewards[] = {
-        {0, 100, 50, 110, 60, 50, 30},   {11, 100, 60, 110, 60, 50, 30},  {15, 120, 70, 130, 70, 50, 30},
-        {26, 150, 80, 180, 90, 50, 40},  {30, 150, 90, 200, 100, 50, 50}, {33, 150, 90, 200, 100, 80, 60},
+        {0, 100, 50, 110, 60, 50, 30},    {11, 100, 60, 110, 60, 50, 30},   {15, 120, 70, 130, 70, 50, 30},
+        {26, 150, 80, 180, 90, 50, 40},   {30, 150, 90, 200, 100, 50, 50},  {33, 150, 90, 200, 100, 80, 60},
         {39, 180, 100, 200, 110, 80, 70}, {42, 200, 110, 210, 120, 80, 70},
     };
     for (const Reward& r : rewards) {
@@ -157,7 +157,7 @@ TEST_F(QuestRules, HireSuccessorSkipsModelsAlreadyHired) {
     dm->models[1].hired = 1;
     dm->models[2].hired = 1;
     ASSERT_EQ(dm->questCheck(0), 1);
-    EXPECT_EQ(dm->quests[0].templateId, 10);  // Bella, the first model not hired yet
+    EXPECT_EQ(dm->quests[0].templateId, 10); // Bella, the first model not hired yet
     EXPECT_EQ(dm->quests[0].model, 3);
 
     // Every later model hired: the last hire template is offered anyway.
@@ -267,7 +267,7 @@ TEST_F(QuestRules, ItemShowTestsTheOutfitFieldOfItsSlot) {
 }
 
 TEST_F(QuestRules, OneLevelPerGainAndTheCapAt99) {
-    dm->setLevel(300);  // crosses 110 and 220
+    dm->setLevel(300); // crosses 110 and 220
     EXPECT_EQ(dm->fameLevel, 2);
     EXPECT_EQ(dm->levelUpPending, 1);
     EXPECT_EQ(dm->levelBarPending, 1);
@@ -420,8 +420,8 @@ TEST_F(QuestRules, FrameChangeCycleOfSpecialQuestStep) {
 
 TEST_F(QuestRules, RandomDrawFollowsTheTenStepRule) {
     EXPECT_EQ(questPickFrom(0, 5), 0);
-    EXPECT_EQ(questPickFrom(0x40000000u, 3), 2);  // x = 0.5, d = 5
-    EXPECT_EQ(questPickFrom(0x78000000u, 4), 1);  // x = 0.9375, d = 9
+    EXPECT_EQ(questPickFrom(0x40000000u, 3), 2); // x = 0.5, d = 5
+    EXPECT_EQ(questPickFrom(0x78000000u, 4), 1); // x = 0.9375, d = 9
     // The float conversion rounds the top numbers up to x = 1, so d = 10.
     EXPECT_EQ(questPickFrom(0x7fffffffu, 3), 1);
     EXPECT_EQ(questPickFrom(0x7fffffffu, 11), 10);
@@ -435,7 +435,7 @@ TEST_F(QuestRules, RandomDrawFollowsTheTenStepRule) {
         dm->addSpecialQuest(QuestType::ItemShow, -1);
         dm->addSpecialQuest(QuestType::ThemeShow, -1);
         return std::vector<int>{dm->quests[0].theme, dm->quests[0].model, dm->quests[1].theme,
-                                dm->quests[1].model, dm->quests[1].slot, dm->quests[1].item};
+                                dm->quests[1].model, dm->quests[1].slot,  dm->quests[1].item};
     };
     EXPECT_EQ(draw(99), draw(99));
 }
@@ -523,7 +523,7 @@ TEST_F(QuestRules, ModelSelectionQuest) {
     EXPECT_EQ(q.model, 5);
     EXPECT_EQ(q.theme, 6);
     EXPECT_EQ(q.item, -1);
-    EXPECT_EQ(q.rewardCoins, 150);  // Alice's hire template (16)
+    EXPECT_EQ(q.rewardCoins, 150); // Alice's hire template (16)
     EXPECT_EQ(q.rewardExperience, 60);
     EXPECT_EQ(q.specialId, 1);
     EXPECT_EQ(dm->questCheck(4), 0);
@@ -557,7 +557,7 @@ TEST_F(QuestRules, TutorialCounterAndCurrency) {
     dm->addCoin(-30);
     EXPECT_EQ(dm->coins, 50);
     dropSave();
-    dm->addDia(-10);  // the purchase popup checks balances, the store does not
+    dm->addDia(-10); // the purchase popup checks balances, the store does not
     EXPECT_EQ(dm->diamonds, -10);
     EXPECT_TRUE(saved());
 

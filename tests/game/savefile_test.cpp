@@ -39,8 +39,7 @@ void writeBytes(const fs::path& p, const Bytes& b) {
     out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
-template <typename T>
-T at(const Bytes& b, size_t offset) {
+template <typename T> T at(const Bytes& b, size_t offset) {
     T v;
     std::memcpy(&v, b.data() + offset, sizeof v);
     return v;
@@ -72,9 +71,8 @@ constexpr int32_t kWorn[16] = {11, 15, 6, 9, 12, 8, 13, -1, 10, 5, 3, 4, 14, 2, 
 class SaveFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() /
-              ("glamdrift-save-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = fs::temp_directory_path() / ("glamdrift-save-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
         engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
@@ -99,10 +97,10 @@ protected:
         dm->eyeIndex = 1;
         dm->eyebrowIndex = 2;
         dm->lipsIndex = 3;
-        int32_t* slots[] = {&dm->hairIndex,   &dm->dressIndex,   &dm->maskIndex,     &dm->earringIndex,
-                            &dm->necklaceIndex, &dm->braceletIndex, &dm->shoesIndex,  &dm->crownIndex,
-                            &dm->bagIndex,    &dm->bouquetIndex, &dm->gloveIndex,    &dm->veilIndex,
-                            &dm->downcloIndex, &dm->glassesIndex, &dm->uppercloIndex, &dm->socksIndex};
+        int32_t* slots[] = {&dm->hairIndex,     &dm->dressIndex,    &dm->maskIndex,     &dm->earringIndex,
+                            &dm->necklaceIndex, &dm->braceletIndex, &dm->shoesIndex,    &dm->crownIndex,
+                            &dm->bagIndex,      &dm->bouquetIndex,  &dm->gloveIndex,    &dm->veilIndex,
+                            &dm->downcloIndex,  &dm->glassesIndex,  &dm->uppercloIndex, &dm->socksIndex};
         for (int i = 0; i < 16; ++i) *slots[i] = kWorn[i];
         dm->items[614].state = kItemOwned;
         dm->items[620].coinPrice = 777;
@@ -437,9 +435,8 @@ void expectUsableState(DataManager* dm) {
         EXPECT_LE(v, 5);
     }
     for (int32_t v : {dm->hairIndex, dm->dressIndex, dm->maskIndex, dm->earringIndex, dm->necklaceIndex,
-                      dm->braceletIndex, dm->shoesIndex, dm->crownIndex, dm->bagIndex, dm->bouquetIndex,
-                      dm->gloveIndex, dm->veilIndex, dm->downcloIndex, dm->glassesIndex, dm->uppercloIndex,
-                      dm->socksIndex}) {
+                      dm->braceletIndex, dm->shoesIndex, dm->crownIndex, dm->bagIndex, dm->bouquetIndex, dm->gloveIndex,
+                      dm->veilIndex, dm->downcloIndex, dm->glassesIndex, dm->uppercloIndex, dm->socksIndex}) {
         EXPECT_GE(v, -1);
         EXPECT_LT(v, kItemCount);
     }
@@ -527,7 +524,7 @@ TEST_F(SaveFiles, ChecksumMismatchIsLoadedAnyway) {
     playSomeGame(dm);
     ASSERT_TRUE(dm->saveAppData());
     Bytes f = readBytes(file1());
-    f[53100] ^= 0x01;  // lowest byte of the coins
+    f[53100] ^= 0x01; // lowest byte of the coins
     writeBytes(file1(), f);
     dm = restart();
     EXPECT_EQ(dm->coins, 1234 ^ 1);
@@ -552,15 +549,15 @@ TEST_F(SaveFiles, OutOfRangeValuesAreBroughtBackInsideTheirTables) {
         {"worn index one past its run",
          [](DataManager* d) {
              d->currentTheme = 4;
-             d->dressIndex = 14;  // the wedding dresses are 0..13
-             d->shoesIndex = 12;  // the last wedding shoes
+             d->dressIndex = 14; // the wedding dresses are 0..13
+             d->shoesIndex = 12; // the last wedding shoes
          },
          [](DataManager* d) { return d->dressIndex == -1 && d->shoesIndex == 12; }},
         {"worn index of a run the theme lacks",
          [](DataManager* d) {
              d->currentTheme = 1;
-             d->crownIndex = 0;  // jeans have no crowns
-             d->dressIndex = 15; // the last jeans top
+             d->crownIndex = 0;   // jeans have no crowns
+             d->dressIndex = 15;  // the last jeans top
              d->bouquetIndex = 8; // wedding-only pieces keep the wedding runs
          },
          [](DataManager* d) { return d->crownIndex == -1 && d->dressIndex == 15 && d->bouquetIndex == 8; }},
@@ -568,24 +565,24 @@ TEST_F(SaveFiles, OutOfRangeValuesAreBroughtBackInsideTheirTables) {
         {"worn index checked in the repaired theme",
          [](DataManager* d) {
              d->currentTheme = 77;
-             d->dressIndex = 18;  // the last couture dress
-             d->socksIndex = 0;   // couture has no socks
+             d->dressIndex = 18; // the last couture dress
+             d->socksIndex = 0;  // couture has no socks
          },
          [](DataManager* d) { return d->currentTheme == 0 && d->dressIndex == 18 && d->socksIndex == -1; }},
         {"item theme and slot", [](DataManager* d) { d->items[3].theme = 99, d->items[3].slot = -4; },
-         [](DataManager* d) { return d->items[3].theme == itemCatalog()[3].theme && d->items[3].slot == itemCatalog()[3].slot; }},
+         [](DataManager* d) {
+             return d->items[3].theme == itemCatalog()[3].theme && d->items[3].slot == itemCatalog()[3].slot;
+         }},
         {"item state", [](DataManager* d) { d->items[620].state = 0; },
          [](DataManager* d) { return d->items[620].state == itemCatalog()[620].state; }},
         {"fame level zero", [](DataManager* d) { d->fameLevel = 0; }, [](DataManager* d) { return d->fameLevel == 1; }},
         {"fame level past 99", [](DataManager* d) { d->fameLevel = 500; },
          [](DataManager* d) { return d->fameLevel == 99; }},
-        {"experience not a number",
-         [](DataManager* d) { d->experience = std::numeric_limits<float>::quiet_NaN(); },
+        {"experience not a number", [](DataManager* d) { d->experience = std::numeric_limits<float>::quiet_NaN(); },
          [](DataManager* d) { return d->experience == levelUp[d->fameLevel - 1]; }},
         {"special quest step", [](DataManager* d) { d->specialQuestStep = 40; },
          [](DataManager* d) { return d->specialQuestStep == -1; }},
-        {"quest with an unknown model",
-         [](DataManager* d) { d->quests[1].model = 30; },
+        {"quest with an unknown model", [](DataManager* d) { d->quests[1].model = 30; },
          [](DataManager* d) {
              // Dropped, and the quests behind it close the gap.
              return d->quests[1].templateId == startingQuests()[2].templateId &&

@@ -31,9 +31,9 @@ bool hasNonAscii(const std::string& s) {
     return false;
 }
 
-const char* const kModelNames[24] = {"Lydia", "Laura", "Emily",  "Bella",  "Gwen",  "Alice", "Hilda",  "Sharon",
+const char* const kModelNames[24] = {"Lydia",  "Laura",  "Emily",  "Bella", "Gwen",  "Alice", "Hilda",  "Sharon",
                                      "Angela", "Amanda", "Rachel", "Stacy", "Naomi", "Grace", "Jesica", "Kayla",
-                                     "Dana",  "Lucy",  "Eva",    "pig",    "Emma",  "Molly", "Sandra", "Claire"};
+                                     "Dana",   "Lucy",   "Eva",    "pig",   "Emma",  "Molly", "Sandra", "Claire"};
 
 // Block 0's English texts, "Lydia" written as {n}.
 const char* const kBlockTexts[20] = {
@@ -156,9 +156,8 @@ const std::vector<std::pair<int, std::string>>& letteredImages() {
 // Guide pictures: Korean has no suffix, English "_en", Japanese "_jp". Korean of 497 differs.
 const std::vector<std::pair<int, std::string>>& guideImages() {
     static const std::vector<std::pair<int, std::string>> images = {
-        {497, "main_button_level_guide"},   {498, "main_button_f_show_guide"},
-        {500, "main_button_model_guide"},   {502, "main_button_quest_guide"},
-        {576, "main_button_picture_guide2"}, {629, "main_button_award_guide"},
+        {497, "main_button_level_guide"},   {498, "main_button_f_show_guide"},   {500, "main_button_model_guide"},
+        {502, "main_button_quest_guide"},   {576, "main_button_picture_guide2"}, {629, "main_button_award_guide"},
         {630, "main_button_contest_guide"}, {631, "main_button_picture_guide"},
     };
     return images;

@@ -88,7 +88,7 @@ TEST_F(Tracker, MovesFollowTheirOwnFinger) {
 TEST_F(Tracker, AngleOfTheFingerPair) {
     struct Case {
         const char* what;
-        Vec2 firstEnd;  // first finger's end point; the second stays at the origin
+        Vec2 firstEnd; // first finger's end point; the second stays at the origin
         float degrees;
     };
     const Case cases[] = {
@@ -152,7 +152,7 @@ TEST(Clock, MillisecondsWrapLikeSigned32Bit) {
     const int64_t before = reading();
     const int64_t now = getCurrentTime();
     const int64_t after = reading();
-    if (before <= after) {  // not across a wrap
+    if (before <= after) { // not across a wrap
         EXPECT_LE(before, now);
         EXPECT_LE(now, after);
     }

@@ -71,10 +71,7 @@ public:
     [[nodiscard]] engine::Scene* scene() const;
     [[nodiscard]] engine::Node* find(int tag) const;
     [[nodiscard]] std::vector<engine::Node*> findAll(int tag) const;
-    template <typename T>
-    [[nodiscard]] T* find(int tag) const {
-        return dynamic_cast<T*>(find(tag));
-    }
+    template <typename T> [[nodiscard]] T* find(int tag) const { return dynamic_cast<T*>(find(tag)); }
 
     // The last drawn frame, upright; empty without GL.
     [[nodiscard]] engine::Image screenshot() const;
@@ -100,8 +97,7 @@ private:
 };
 
 // Boots `App` (default-constructed) in a harness.
-template <typename App>
-std::unique_ptr<AppHarness> boot(HarnessOptions options = {}) {
+template <typename App> std::unique_ptr<AppHarness> boot(HarnessOptions options = {}) {
     return std::make_unique<AppHarness>(std::make_unique<App>(), std::move(options));
 }
 

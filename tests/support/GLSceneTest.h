@@ -10,8 +10,7 @@ namespace harness {
 
 // Boots `App` in a harness and draws its first frame; tests that read pixels are skipped
 // where EGL gives no context.
-template <typename App>
-class GLSceneTest : public ::testing::Test {
+template <typename App> class GLSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         h = boot<App>();

@@ -18,8 +18,7 @@ namespace {
 // The cores this process may run on (a build limited to two cores gets two workers).
 unsigned usableCores() {
     cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return static_cast<unsigned>(CPU_COUNT(&set));
+    if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
     return std::thread::hardware_concurrency();
 }
 
@@ -51,12 +50,10 @@ int main(int argc, char** argv) {
         }
     }
     if (list) {
-        for (auto& a : artgen::manifest())
-            std::printf("%s %d %d %.3f\n", a.name.c_str(), a.width, a.height, a.seconds);
+        for (auto& a : artgen::manifest()) std::printf("%s %d %d %.3f\n", a.name.c_str(), a.width, a.height, a.seconds);
         return 0;
     }
-    if (!sheets.empty())
-        return artgen::writeContactSheets(sheets) ? 0 : 1;
+    if (!sheets.empty()) return artgen::writeContactSheets(sheets) ? 0 : 1;
     if (out.empty()) {
         std::fprintf(stderr, "artgen: --out is required\n");
         return 2;

@@ -44,7 +44,8 @@ std::optional<std::string> parseSaveRequest(int argc, char** argv, SaveRequest& 
             continue;
         }
         if (i + 1 >= argc) {
-            return arg.substr(0, 2) == "--" ? std::string(arg) + " needs a value" : "unknown option " + std::string(arg);
+            return arg.substr(0, 2) == "--" ? std::string(arg) + " needs a value"
+                                            : "unknown option " + std::string(arg);
         }
         const char* value = argv[++i];
         if (arg == "--data") {

@@ -96,8 +96,7 @@ public:
 
     static BridgeRegistry& registry();
 
-    static bool getStaticMethodInfo(BridgeMethod& out, const char* className, const char* name,
-                                    const char* signature);
+    static bool getStaticMethodInfo(BridgeMethod& out, const char* className, const char* name, const char* signature);
     static bool getMethodInfo(BridgeMethod& out, const char* className, const char* name, const char* signature);
     // Releases the class reference the lookup took. Safe to call twice.
     static void releaseMethod(BridgeMethod& method);

@@ -43,7 +43,9 @@ struct BlendFunc {
 
     // Textures are premultiplied, so normal alpha blending is (one, one minus source alpha).
     static constexpr BlendFunc alphaPremultiplied() { return {BlendFactor::One, BlendFactor::OneMinusSrcAlpha}; }
-    static constexpr BlendFunc alphaNonPremultiplied() { return {BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha}; }
+    static constexpr BlendFunc alphaNonPremultiplied() {
+        return {BlendFactor::SrcAlpha, BlendFactor::OneMinusSrcAlpha};
+    }
     static constexpr BlendFunc additive() { return {BlendFactor::SrcAlpha, BlendFactor::One}; }
     static constexpr BlendFunc disable() { return {BlendFactor::One, BlendFactor::Zero}; }
 };

@@ -198,8 +198,7 @@ private:
 
 // Constructs a T, runs its init(args...) and hands it to reference counting; null when
 // init fails. The usual body of a subclass's static create().
-template <typename T, typename... Args>
-RefPtr<T> createAndInit(Args&&... args) {
+template <typename T, typename... Args> RefPtr<T> createAndInit(Args&&... args) {
     auto node = RefPtr<T>::adopt(new T());
     if (!node->init(std::forward<Args>(args)...)) {
         return nullptr;

@@ -109,7 +109,7 @@ public:
 
 private:
     struct Particle {
-        Vec2 pos;       // from the emitter at birth, node space
+        Vec2 pos;        // from the emitter at birth, node space
         Vec2 birthWorld; // world position of the emitter at birth (free particles)
         // Born before the system was on the stage: it takes the emitter's place at the first step.
         bool unplaced = false;

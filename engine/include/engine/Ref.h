@@ -31,8 +31,7 @@ private:
 };
 
 // Strong reference to a Ref-derived object.
-template <typename T>
-class RefPtr {
+template <typename T> class RefPtr {
 public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
@@ -46,11 +45,10 @@ public:
     RefPtr(RefPtr&& o) noexcept : m_ptr(std::exchange(o.m_ptr, nullptr)) {}
     // Only towards a base class: a downcast must be spelt out with a dynamic_cast.
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    RefPtr(const RefPtr<U>& o) : RefPtr(static_cast<T*>(o.get())) {}
+    requires std::is_convertible_v<U*, T*> RefPtr(const RefPtr<U>& o) : RefPtr(static_cast<T*>(o.get())) {}
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    RefPtr(RefPtr<U>&& o) noexcept : m_ptr(o.detach()) {}
+    requires std::is_convertible_v<U*, T*> RefPtr(RefPtr<U>&& o)
+    noexcept : m_ptr(o.detach()) {}
     ~RefPtr() { reset(); }
 
     RefPtr& operator=(RefPtr o) noexcept {
@@ -84,8 +82,7 @@ private:
 };
 
 // Constructs a T and hands it to reference counting.
-template <typename T, typename... Args>
-RefPtr<T> makeRef(Args&&... args) {
+template <typename T, typename... Args> RefPtr<T> makeRef(Args&&... args) {
     return RefPtr<T>::adopt(new T(std::forward<Args>(args)...));
 }
 

@@ -26,7 +26,7 @@ enum class CommandType : uint8_t {
     Quads,       // `quadCount` quads from `firstQuad`, one texture and blend state: one draw call
     PushScissor, // intersect the clip rectangle with `rect` (world space)
     PopScissor,
-    Clear,       // clear the current target to `clearColor`
+    Clear, // clear the current target to `clearColor`
 };
 
 struct RenderCommand {

@@ -78,8 +78,7 @@ bool checkCall(const BridgeMethod& m, BridgeObject target, const char* form, boo
     return true;
 }
 
-bool lookupMethod(BridgeMethod& out, const char* className, const char* name, const char* signature,
-                  bool isStatic) {
+bool lookupMethod(BridgeMethod& out, const char* className, const char* name, const char* signature, bool isStatic) {
     out = BridgeMethod{};
     if (!className || !name || !signature) {
         return false;

@@ -93,9 +93,7 @@ public:
         // Never attach here: this may run while the process (and the VM) is going away.
         JNIEnv* e = nullptr;
         if (m_stringClass && m_vm->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) == JNI_OK) {
-            {
-                e->DeleteGlobalRef(m_stringClass);
-            }
+            { e->DeleteGlobalRef(m_stringClass); }
         }
     }
 
@@ -246,17 +244,10 @@ public:
             return;
         }
         switch (e->GetObjectRefType(asJ(o))) {
-        case JNILocalRefType:
-            e->DeleteLocalRef(asJ(o));
-            break;
-        case JNIGlobalRefType:
-            e->DeleteGlobalRef(asJ(o));
-            break;
-        case JNIWeakGlobalRefType:
-            e->DeleteWeakGlobalRef(asJ(o));
-            break;
-        default:
-            break;
+        case JNILocalRefType: e->DeleteLocalRef(asJ(o)); break;
+        case JNIGlobalRefType: e->DeleteGlobalRef(asJ(o)); break;
+        case JNIWeakGlobalRefType: e->DeleteWeakGlobalRef(asJ(o)); break;
+        default: break;
         }
     }
     void deleteLocalRef(BridgeObject o) override { deleteRef(o); }

@@ -4,13 +4,13 @@
 
 namespace engine {
 
-void BridgeRegistry::registerStatic(const std::string& className, const std::string& name,
-                                    const std::string& signature, BridgeHandler handler) {
+void BridgeRegistry::registerStatic(const std::string& className, const std::string& name, const std::string& signature,
+                                    BridgeHandler handler) {
     m_handlers[Key{className, name, signature, true}] = std::make_unique<BridgeHandler>(std::move(handler));
 }
 
-void BridgeRegistry::registerMethod(const std::string& className, const std::string& name,
-                                    const std::string& signature, BridgeHandler handler) {
+void BridgeRegistry::registerMethod(const std::string& className, const std::string& name, const std::string& signature,
+                                    BridgeHandler handler) {
     m_handlers[Key{className, name, signature, false}] = std::make_unique<BridgeHandler>(std::move(handler));
 }
 

@@ -200,8 +200,7 @@ bool FontCache::place(int w, int h, int& page, int& x, int& y) {
         p = m_pages.back().get();
     }
     if (p->image.empty()) {
-        p->image.initWithPixels(std::vector<uint8_t>(size_t(kPageSize) * kPageSize * 4, 0), kPageSize, kPageSize,
-                                 true);
+        p->image.initWithPixels(std::vector<uint8_t>(size_t(kPageSize) * kPageSize * 4, 0), kPageSize, kPageSize, true);
     }
     page = int(m_pages.size()) - 1;
     x = p->cursorX;

@@ -19,7 +19,7 @@ enum class ScriptHint : uint8_t { None, Korean, Japanese };
 // One rasterised glyph as it sits in an atlas page. Metrics are in pixels of the raster
 // size; y is up from the baseline.
 struct GlyphInfo {
-    int page = -1;       // atlas page, -1 for glyphs with no pixels (space)
+    int page = -1; // atlas page, -1 for glyphs with no pixels (space)
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
     int left = 0, top = 0; // bitmap offset from the pen position
     int width = 0, height = 0;
@@ -61,11 +61,11 @@ private:
     Face* faceFor(const std::string& family, uint32_t codepoint, ScriptHint hint);
     bool place(int w, int h, int& page, int& x, int& y);
 
-    void* m_library = nullptr; // FT_Library
-    std::map<std::string, std::unique_ptr<Face>> m_faces;              // by "path#index"
-    std::map<std::string, Face*> m_primary;                            // by family
+    void* m_library = nullptr;                            // FT_Library
+    std::map<std::string, std::unique_ptr<Face>> m_faces; // by "path#index"
+    std::map<std::string, Face*> m_primary;               // by family
     std::map<std::tuple<std::string, uint32_t, ScriptHint>, Face*> m_fallback;
-    std::map<std::tuple<Face*, int, uint32_t>, GlyphInfo> m_glyphs;    // (face, px, codepoint)
+    std::map<std::tuple<Face*, int, uint32_t>, GlyphInfo> m_glyphs; // (face, px, codepoint)
     std::vector<std::unique_ptr<Page>> m_pages;
     size_t m_glyphCount = 0;
 };

@@ -6,9 +6,7 @@ namespace engine {
 
 RefPtr<Menu> Menu::create() { return createAndInit<Menu>(); }
 
-RefPtr<Menu> Menu::create(std::initializer_list<MenuItem*> items) {
-    return create(std::vector<MenuItem*>(items));
-}
+RefPtr<Menu> Menu::create(std::initializer_list<MenuItem*> items) { return create(std::vector<MenuItem*>(items)); }
 
 RefPtr<Menu> Menu::create(const std::vector<MenuItem*>& items) {
     auto menu = RefPtr<Menu>::adopt(new Menu());

@@ -28,8 +28,7 @@ RefPtr<MenuItemImage> MenuItemImage::create(const std::string& normal, const std
     return createWithSprites(n, s, d, std::move(callback));
 }
 
-RefPtr<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& selected,
-                                            Callback callback) {
+RefPtr<MenuItemImage> MenuItemImage::create(const std::string& normal, const std::string& selected, Callback callback) {
     return create(normal, selected, "", std::move(callback));
 }
 

@@ -16,8 +16,7 @@ namespace {
 using PlistValues = std::map<std::string, std::string>;
 
 bool readDict(const tinyxml2::XMLElement* dict, PlistValues& out) {
-    for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key;
-         key = key->NextSiblingElement("key")) {
+    for (const tinyxml2::XMLElement* key = dict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
         const tinyxml2::XMLElement* value = key->NextSiblingElement();
         if (!value || !key->GetText()) {
             return false;
@@ -71,9 +70,7 @@ private:
 };
 
 // A file's number as an int; anything out of int's range (or not a number) is `fallback`.
-int toInt(float v, int fallback) {
-    return v >= -2147483648.0f && v < 2147483648.0f ? int(v) : fallback;
-}
+int toInt(float v, int fallback) { return v >= -2147483648.0f && v < 2147483648.0f ? int(v) : fallback; }
 
 // More than any effect needs; a bigger count in a file is a broken file, not a request.
 constexpr int kMaxParticles = 100000;

@@ -150,13 +150,12 @@ void ParticleSystem::initParticle(Particle& p) {
     p.unplaced = !isRunning();
     p.birthWorld = nodeToWorldTransform().apply({0, 0});
 
-    const Color4F start = clampColor({c.startColor.r + c.startColorVar.r * spread(),
-                                      c.startColor.g + c.startColorVar.g * spread(),
-                                      c.startColor.b + c.startColorVar.b * spread(),
-                                      c.startColor.a + c.startColorVar.a * spread()});
-    const Color4F end = clampColor({c.endColor.r + c.endColorVar.r * spread(), c.endColor.g + c.endColorVar.g * spread(),
-                                    c.endColor.b + c.endColorVar.b * spread(),
-                                    c.endColor.a + c.endColorVar.a * spread()});
+    const Color4F start =
+        clampColor({c.startColor.r + c.startColorVar.r * spread(), c.startColor.g + c.startColorVar.g * spread(),
+                    c.startColor.b + c.startColorVar.b * spread(), c.startColor.a + c.startColorVar.a * spread()});
+    const Color4F end =
+        clampColor({c.endColor.r + c.endColorVar.r * spread(), c.endColor.g + c.endColorVar.g * spread(),
+                    c.endColor.b + c.endColorVar.b * spread(), c.endColor.a + c.endColorVar.a * spread()});
     p.color = start;
     p.deltaColor = {(end.r - start.r) / life, (end.g - start.g) / life, (end.b - start.b) / life,
                     (end.a - start.a) / life};

@@ -16,8 +16,8 @@ bool TransitionFade::initWithDuration(float duration, Scene* incoming, const Col
         return false;
     }
     Director* director = Director::getInstance();
-    m_cover = ColorLayer::create({color.r, color.g, color.b, 0}, director->getWinSize().width,
-                                 director->getWinSize().height);
+    m_cover =
+        ColorLayer::create({color.r, color.g, color.b, 0}, director->getWinSize().width, director->getWinSize().height);
     return m_cover != nullptr;
 }
 

@@ -1,8 +1,8 @@
 #include "engine/GLContext.h"
 
 #include <algorithm>
-#include <sched.h>
 #include <cstdlib>
+#include <sched.h>
 #include <string>
 #include <thread>
 

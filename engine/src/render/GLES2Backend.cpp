@@ -226,8 +226,7 @@ void GLES2Backend::drawQueue(const RenderQueue& queue, const Rect& worldRect, co
         return viewportPixels.origin.x + (x - worldRect.origin.x) * viewportPixels.size.width / worldRect.size.width;
     };
     auto mapY = [&](float y) {
-        return viewportPixels.origin.y +
-               (y - worldRect.origin.y) * viewportPixels.size.height / worldRect.size.height;
+        return viewportPixels.origin.y + (y - worldRect.origin.y) * viewportPixels.size.height / worldRect.size.height;
     };
 
     m_scissors.clear();
@@ -247,8 +246,7 @@ void GLES2Backend::drawQueue(const RenderQueue& queue, const Rect& worldRect, co
             for (uint32_t done = 0; done < cmd.quadCount; done += kMaxQuadsPerDraw) {
                 uint32_t count = std::min(kMaxQuadsPerDraw, cmd.quadCount - done);
                 const char* base = reinterpret_cast<const char*>(size_t(cmd.firstQuad + done) * sizeof(Quad));
-                glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                                      base + offsetof(Vertex, pos));
+                glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, pos));
                 glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                                       base + offsetof(Vertex, color));
                 glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
@@ -280,9 +278,7 @@ void GLES2Backend::drawQueue(const RenderQueue& queue, const Rect& worldRect, co
             }
             applyScissor();
             break;
-        case CommandType::Clear:
-            clearTarget(cmd.clearColor);
-            break;
+        case CommandType::Clear: clearTarget(cmd.clearColor); break;
         }
     }
     m_scissors.clear();

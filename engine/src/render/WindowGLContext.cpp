@@ -6,8 +6,7 @@
 
 namespace engine {
 
-std::unique_ptr<WindowGLContext> WindowGLContext::create(const std::string& title, int widthPixels,
-                                                         int heightPixels) {
+std::unique_ptr<WindowGLContext> WindowGLContext::create(const std::string& title, int widthPixels, int heightPixels) {
     setDefaultRendererThreads();
     // Under X11 SDL would ask GLX for an ES context, which Mesa refuses; EGL works.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");

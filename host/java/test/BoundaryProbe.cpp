@@ -45,7 +45,7 @@ std::string utf8(JNIEnv* env, jstring s) {
 extern "C" {
 
 JNIEXPORT void JNICALL Java_com_kesh_vestorin_GlamdriftBoundaryTest_prepare(JNIEnv* env, jclass, jstring writable,
-                                                                           jstring assets) {
+                                                                            jstring assets) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setWritablePath(utf8(env, writable));
     files->setAssetsRoot(utf8(env, assets));
@@ -119,7 +119,7 @@ JNIEXPORT jstring JNICALL Java_com_kesh_vestorin_GlamdriftBoundaryTest_backgroun
 }
 
 JNIEXPORT jstring JNICALL Java_com_kesh_vestorin_GlamdriftBoundaryTest_callGame(JNIEnv* env, jclass, jstring op,
-                                                                               jint arg) {
+                                                                                jint arg) {
     std::string name = utf8(env, op);
     std::string result;
     if (name == "camera_Call") {

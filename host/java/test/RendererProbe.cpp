@@ -59,7 +59,7 @@ JNIEXPORT void JNICALL Java_com_kesh_vestorin_GlamdriftRendererTest_recordAudio(
 // What a GLSurfaceView does before onSurfaceCreated: a current context with a frame to draw
 // into (here an offscreen framebuffer, left bound).
 JNIEXPORT jboolean JNICALL Java_com_kesh_vestorin_GlamdriftRendererTest_makeContextCurrent(JNIEnv*, jclass, jint w,
-                                                                                          jint h) {
+                                                                                           jint h) {
     if (!g_context) {
         g_context = engine::HeadlessGLContext::create(w, h).release();
     }

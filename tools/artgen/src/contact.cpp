@@ -45,15 +45,12 @@ std::vector<Layer> outfit(int m, int theme) {
         std::string f = ball ? "ball" : "masquerade";
         add(f + "_hair_" + n(ball ? 9 : 8, 1) + ".png", 5, 5);
         add(ball ? "ball_dress_" + n(11, 2) + ".png" : "masquerade_dress" + n(8, 2) + ".png", 3, 6);
-        if (!ball)
-            add("masquerade_mask_" + n(9, 3) + ".png", 6, 7);
+        if (!ball) add("masquerade_mask_" + n(9, 3) + ".png", 6, 7);
         add(f + "_earring_" + n(ball ? 7 : 8, 4) + ".png", 5, 8);
         add(f + "_necklace_" + n(8, 5) + ".png", 3, 9);
-        if (ball)
-            add("ball_bracelet_" + n(4, 6) + ".png", 1, 10);
+        if (ball) add("ball_bracelet_" + n(4, 6) + ".png", 1, 10);
         add(f + "_shoes_" + n(ball ? 11 : 8, 7) + ".png", 1, 11);
-        if (ball)
-            add("ball_crown_" + n(10, 8) + ".png", 5, 12);
+        if (ball) add("ball_crown_" + n(10, 8) + ".png", 5, 12);
         break;
     }
     case 4:
@@ -80,8 +77,7 @@ std::vector<Layer> outfit(int m, int theme) {
         int* c = counts[theme];
         add(f + "_hair_" + n(c[0], 1) + ".png", 5, 5);
         add(f + "_upclo_" + n(c[1], 2) + ".png", 3, 6);
-        if (theme != 1 && m % 2 == 0)
-            add(f + "_hat_" + n(theme == 2 ? 11 : 7, 3) + ".png", 6, 7);
+        if (theme != 1 && m % 2 == 0) add(f + "_hat_" + n(theme == 2 ? 11 : 7, 3) + ".png", 6, 7);
         add(f + "_earring_" + n(10, 4) + ".png", 5, 8);
         add(f + "_necklace_" + n(theme == 1 ? 10 : 13, 5) + ".png", 3, 9);
         add(f + "_bracelet_" + n(9, 6) + ".png", 2, 10);
@@ -92,16 +88,12 @@ std::vector<Layer> outfit(int m, int theme) {
         int bagDepth = theme == 1 ? 0
                                   : (theme == 2 ? ((bag == 3 || bag == 6 || bag == 7 || bag == 8) ? 10 : 1)
                                                 : ((bag == 4 || bag == 8) ? 10 : 1));
-        if (m % 3 != 1)
-            add(f + "_bag_" + std::to_string(bag) + ".png", bagDepth, 13);
-        if (m % 2 == 1)
-            add(f + "_upperclo_" + n(c[2], 9) + ".png", 4, 17);
+        if (m % 3 != 1) add(f + "_bag_" + std::to_string(bag) + ".png", bagDepth, 13);
+        if (m % 2 == 1) add(f + "_upperclo_" + n(c[2], 9) + ".png", 4, 17);
         int down = (m * 5 + 10 * 7 + theme * 3 + m / 5) % c[3];
         add(f + "_downclo_" + std::to_string(down) + ".png", (theme == 3 && down == 9) ? 0 : 2, 18);
-        if (m % 3 == 0)
-            add(f + "_sunglasses_" + n(10, 11) + ".png", 5, 19);
-        if (theme != 1 && m % 2 == 1)
-            add(f + "_socks_" + n(theme == 2 ? 10 : 9, 12) + ".png", 0, 20);
+        if (m % 3 == 0) add(f + "_sunglasses_" + n(10, 11) + ".png", 5, 19);
+        if (theme != 1 && m % 2 == 1) add(f + "_socks_" + n(theme == 2 ? 10 : 9, 12) + ".png", 0, 20);
         break;
     }
     }
@@ -122,16 +114,11 @@ bool slotCentre(const std::string& name, double& cx, double& cy) {
         return true;
     };
     if (name.rfind("guest", 0) == 0) {
-        if (has("_eyebrows"))
-            return set(129.5, 723);
-        if (has("_eyes"))
-            return set(129, 717.5);
-        if (has("_lips"))
-            return set(129.5, 691.5);
-        if (has("_hair"))
-            return set(131.5, 648.5);
-        if (has("_clothes"))
-            return set(78.5, 342);
+        if (has("_eyebrows")) return set(129.5, 723);
+        if (has("_eyes")) return set(129, 717.5);
+        if (has("_lips")) return set(129.5, 691.5);
+        if (has("_hair")) return set(131.5, 648.5);
+        if (has("_clothes")) return set(78.5, 342);
         return false;
     }
     const std::string family = name.substr(0, name.find('_'));
@@ -140,23 +127,15 @@ bool slotCentre(const std::string& name, double& cx, double& cy) {
     int index = -1;
     {
         size_t d = name.find_first_of("0123456789");
-        if (d != std::string::npos)
-            index = std::atoi(name.c_str() + d);
+        if (d != std::string::npos) index = std::atoi(name.c_str() + d);
     }
-    if (has("_hair_"))
-        return set(131.5, 648);
-    if (has("_dress"))
-        return ball ? set(280, 309.5) : wedding ? set(167, 327.5) : set(119, 288.5);
-    if (has("_upclo_"))
-        return set(115, 500);
-    if (has("_upperclo_"))
-        return set(119, 529.5);
-    if (has("_downclo_"))
-        return set(116, 261);
-    if (has("_mask_"))
-        return set(126, 709);
-    if (has("_hat_"))
-        return set(123, 745.5);
+    if (has("_hair_")) return set(131.5, 648);
+    if (has("_dress")) return ball ? set(280, 309.5) : wedding ? set(167, 327.5) : set(119, 288.5);
+    if (has("_upclo_")) return set(115, 500);
+    if (has("_upperclo_")) return set(119, 529.5);
+    if (has("_downclo_")) return set(116, 261);
+    if (has("_mask_")) return set(126, 709);
+    if (has("_hat_")) return set(123, 745.5);
     if (has("_earring_"))
         return family == "masquerade" ? set(129, 684)
                : ball                 ? set(128, 692.5)
@@ -167,24 +146,15 @@ bool slotCentre(const std::string& name, double& cx, double& cy) {
                : ball                 ? set(130, 634)
                : wedding              ? set(135, 644)
                                       : set(129, 570.5);
-    if (has("_bracelet_"))
-        return ball ? set(21.5, 426.5) : wedding ? set(22, 400) : set(119, 423);
-    if (has("_shoes_"))
-        return ball ? set(155.5, 48) : wedding ? set(150, 51.5) : set(147, 104.5);
-    if (has("_crown_"))
-        return wedding ? set(130, 756.5) : set(129, 745);
-    if (has("_bag_"))
-        return set(91.5, 355);
-    if (has("_bouquet_"))
-        return index >= 9 ? set(22, 400) : set(108, 381.5); // 9..12 are the bracelets
-    if (has("_gloves_"))
-        return set(116.5, 443);
-    if (has("_veil_"))
-        return set(26.5, 431);
-    if (has("_sunglasses_"))
-        return set(129, 708.5);
-    if (has("_socks_"))
-        return set(122.5, 238);
+    if (has("_bracelet_")) return ball ? set(21.5, 426.5) : wedding ? set(22, 400) : set(119, 423);
+    if (has("_shoes_")) return ball ? set(155.5, 48) : wedding ? set(150, 51.5) : set(147, 104.5);
+    if (has("_crown_")) return wedding ? set(130, 756.5) : set(129, 745);
+    if (has("_bag_")) return set(91.5, 355);
+    if (has("_bouquet_")) return index >= 9 ? set(22, 400) : set(108, 381.5); // 9..12 are the bracelets
+    if (has("_gloves_")) return set(116.5, 443);
+    if (has("_veil_")) return set(26.5, 431);
+    if (has("_sunglasses_")) return set(129, 708.5);
+    if (has("_socks_")) return set(122.5, 238);
     (void)couture;
     return false;
 }
@@ -193,8 +163,7 @@ bool slotCentre(const std::string& name, double& cx, double& cy) {
 cairo_surface_t* rendered(const Job& j) {
     static std::map<std::string, cairo_surface_t*> cache;
     auto it = cache.find(j.info.name);
-    if (it != cache.end())
-        return it->second;
+    if (it != cache.end()) return it->second;
     cairo_surface_t* s = renderImage(j);
     cache.emplace(j.info.name, s);
     return s;
@@ -204,8 +173,7 @@ void compose(cairo_t* cr, const std::vector<Layer>& layers, double ox, double oy
     // (ox, oy) is where model point (0, 0) lands on the sheet, y down
     for (auto& l : layers) {
         const Job* j = findJob(l.image);
-        if (!j)
-            continue;
+        if (!j) continue;
         double w = j->info.width / 2.0, h = j->info.height / 2.0; // points
         double left, top;
         if (l.image.find("_body.png") != std::string::npos) {
@@ -268,8 +236,7 @@ bool endsWith(const std::string& s, const char* tail) {
 bool save(cairo_surface_t* s, const std::string& path) {
     bool ok = writePng(s, path);
     cairo_surface_destroy(s);
-    if (ok)
-        std::fprintf(stderr, "artgen: wrote %s\n", path.c_str());
+    if (ok) std::fprintf(stderr, "artgen: wrote %s\n", path.c_str());
     return ok;
 }
 
@@ -372,12 +339,10 @@ bool faceSheet(const std::string& path) {
 // The run an item image belongs to: its name without the index ("jeans_upclo").
 std::string runOf(const std::string& thumb) {
     std::string base = thumb.substr(0, thumb.size() - (endsWith(thumb, "_sub.png") ? 8 : 6));
-    if (base.rfind("wedding_veil_", 0) == 0)
-        return "wedding_veil";
+    if (base.rfind("wedding_veil_", 0) == 0) return "wedding_veil";
     size_t end = base.find_last_not_of("0123456789");
     base = base.substr(0, end + 1);
-    if (!base.empty() && base.back() == '_')
-        base.pop_back();
+    if (!base.empty() && base.back() == '_') base.pop_back();
     return base;
 }
 
@@ -387,26 +352,21 @@ bool itemSheet(const std::string& path, const std::vector<std::string>& prefixes
     for (auto& j : jobs()) {
         const std::string& n = j.info.name;
         bool want = makeup ? (j.section == "makeup") : (j.section == "items" && endsWith(n, "_sub.png"));
-        if (!want)
-            continue;
+        if (!want) continue;
         if (!makeup) {
             bool match = false;
-            for (auto& p : prefixes)
-                match = match || n.rfind(p, 0) == 0;
-            if (!match)
-                continue;
+            for (auto& p : prefixes) match = match || n.rfind(p, 0) == 0;
+            if (!match) continue;
         }
         std::string run = makeup ? n.substr(0, n.find('_', 7)) + (endsWith(n, "_a.png") ? " sticks" : "") : runOf(n);
-        if (runs.empty() || runs.back().first != run)
-            runs.push_back({run, {}});
+        if (runs.empty() || runs.back().first != run) runs.push_back({run, {}});
         runs.back().second.push_back(&j);
     }
     const double label = 130, cellW = 78;
     double W = label, H = 6;
     for (auto& [run, items] : runs) {
         double rowH = 0;
-        for (auto* j : items)
-            rowH = std::max(rowH, j->info.height / 2.0 + 6);
+        for (auto* j : items) rowH = std::max(rowH, j->info.height / 2.0 + 6);
         W = std::max(W, label + items.size() * cellW + 6);
         H += rowH;
     }
@@ -418,11 +378,9 @@ bool itemSheet(const std::string& path, const std::vector<std::string>& prefixes
     double y = 6;
     for (auto& [run, items] : runs) {
         double rowH = 0;
-        for (auto* j : items)
-            rowH = std::max(rowH, j->info.height / 2.0 + 6);
+        for (auto* j : items) rowH = std::max(rowH, j->info.height / 2.0 + 6);
         caption(cr, run + " (" + std::to_string(items.size()) + ")", label / 2, y + rowH / 2, label - 8, 11);
-        for (size_t i = 0; i < items.size(); ++i)
-            placeImage(cr, *items[i], label + i * cellW, y, 1);
+        for (size_t i = 0; i < items.size(); ++i) placeImage(cr, *items[i], label + i * cellW, y, 1);
         y += rowH;
     }
     cairo_destroy(cr);
@@ -435,12 +393,9 @@ bool uiSheet(const std::string& path) {
     std::vector<const Job*> list;
     for (auto& j : jobs()) {
         const std::string& n = j.info.name;
-        if (j.info.kind != AssetKind::Image)
-            continue;
-        if (j.section != "lettered" && j.section != "screens" && j.section != "particles")
-            continue;
-        if (endsWith(n, "_kr.png") || endsWith(n, "_jp.png") || endsWith(n, "_en.png"))
-            continue;
+        if (j.info.kind != AssetKind::Image) continue;
+        if (j.section != "lettered" && j.section != "screens" && j.section != "particles") continue;
+        if (endsWith(n, "_kr.png") || endsWith(n, "_jp.png") || endsWith(n, "_en.png")) continue;
         list.push_back(&j);
     }
     const double W = 1500, maxW = 285, maxH = 180, gap = 8;
@@ -484,25 +439,20 @@ bool languageSheet(const std::string& path) {
     std::vector<std::vector<const Job*>> rows;
     for (auto& j : jobs()) {
         const std::string& n = j.info.name;
-        if (!endsWith(n, "_kr.png"))
-            continue;
+        if (!endsWith(n, "_kr.png")) continue;
         std::string base = n.substr(0, n.size() - 7);
         const Job* en = findJob(base + ".png");
         const Job* jp = findJob(base + "_jp.png");
-        if (en && jp)
-            rows.push_back({&j, en, jp});
+        if (en && jp) rows.push_back({&j, en, jp});
     }
     for (auto& j : jobs()) { // guide pictures: Korean under the plain name
         const std::string& n = j.info.name;
-        if (!endsWith(n, "_en.png"))
-            continue;
+        if (!endsWith(n, "_en.png")) continue;
         std::string base = n.substr(0, n.size() - 7);
         const Job* jp = findJob(base + "_jp.png");
         const Job* kr = findJob(base + ".png");
-        if (!kr && base == "main_button_level_guide")
-            kr = findJob("button_level_guide.png");
-        if (kr && jp)
-            rows.push_back({kr, &j, jp});
+        if (!kr && base == "main_button_level_guide") kr = findJob("button_level_guide.png");
+        if (kr && jp) rows.push_back({kr, &j, jp});
     }
     const int perLine = 3; // three triples per line
     const double colW = 3 * 120 + 20;
@@ -510,8 +460,7 @@ bool languageSheet(const std::string& path) {
     std::vector<double> lineHeights;
     for (size_t i = 0; i < rows.size(); ++i) {
         double h = 0;
-        for (auto* j : rows[i])
-            h = std::max(h, std::min(j->info.height / 2.0, 120.0));
+        for (auto* j : rows[i]) h = std::max(h, std::min(j->info.height / 2.0, 120.0));
         lineH = std::max(lineH, h + 8);
         if (i % perLine == perLine - 1 || i + 1 == rows.size()) {
             lineHeights.push_back(lineH);
@@ -534,8 +483,7 @@ bool languageSheet(const std::string& path) {
             placeImage(cr, *j, x, y, k);
             x += 120;
         }
-        if (i % perLine == perLine - 1)
-            y += lineHeights[i / perLine];
+        if (i % perLine == perLine - 1) y += lineHeights[i / perLine];
     }
     cairo_destroy(cr);
     return save(sheet, path);

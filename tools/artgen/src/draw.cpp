@@ -9,44 +9,28 @@
 
 namespace artgen {
 
-Rgb hex(uint32_t rgb) {
-    return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0};
-}
+Rgb hex(uint32_t rgb) { return {((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0}; }
 
-Rgb mix(Rgb a, Rgb b, double t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
-}
+Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
 
-Rgb lighten(Rgb c, double t) {
-    return mix(c, {1, 1, 1}, t);
-}
-Rgb darken(Rgb c, double t) {
-    return mix(c, {0, 0, 0}, t);
-}
+Rgb lighten(Rgb c, double t) { return mix(c, {1, 1, 1}, t); }
+Rgb darken(Rgb c, double t) { return mix(c, {0, 0, 0}, t); }
 
 Rgb hsv(double h, double s, double v) {
     h = std::fmod(std::fmod(h, 360.0) + 360.0, 360.0) / 60.0;
     int i = static_cast<int>(h);
     double f = h - i, p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
     switch (i) {
-    case 0:
-        return {v, t, p};
-    case 1:
-        return {q, v, p};
-    case 2:
-        return {p, v, t};
-    case 3:
-        return {p, q, v};
-    case 4:
-        return {t, p, v};
-    default:
-        return {v, p, q};
+    case 0: return {v, t, p};
+    case 1: return {q, v, p};
+    case 2: return {p, v, t};
+    case 3: return {p, q, v};
+    case 4: return {t, p, v};
+    default: return {v, p, q};
     }
 }
 
-void setColor(cairo_t* cr, Rgb c, double alpha) {
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
-}
+void setColor(cairo_t* cr, Rgb c, double alpha) { cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha); }
 
 uint64_t hashKey(std::string_view key) {
     uint64_t h = 1469598103934665603ull; // FNV-1a
@@ -67,15 +51,9 @@ uint64_t Rng::next() { // splitmix64
     return z ^ (z >> 31);
 }
 
-double Rng::uniform() {
-    return (next() >> 11) * (1.0 / 9007199254740992.0);
-}
-double Rng::range(double lo, double hi) {
-    return lo + (hi - lo) * uniform();
-}
-int Rng::below(int n) {
-    return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n));
-}
+double Rng::uniform() { return (next() >> 11) * (1.0 / 9007199254740992.0); }
+double Rng::range(double lo, double hi) { return lo + (hi - lo) * uniform(); }
+int Rng::below(int n) { return n <= 0 ? 0 : static_cast<int>(next() % static_cast<uint64_t>(n)); }
 
 void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::min({r, w / 2, h / 2});
@@ -88,8 +66,7 @@ void roundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
 }
 
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    if (rx <= 0 || ry <= 0)
-        return;
+    if (rx <= 0 || ry <= 0) return;
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
@@ -175,12 +152,9 @@ void sparkle(cairo_t* cr, double cx, double cy, double r, Rgb c, double alpha) {
 
 static const char* family(int lang) {
     switch (lang) {
-    case 0:
-        return "Noto Sans CJK KR";
-    case 2:
-        return "Noto Sans CJK JP";
-    default:
-        return "DejaVu Sans";
+    case 0: return "Noto Sans CJK KR";
+    case 2: return "Noto Sans CJK JP";
+    default: return "DejaVu Sans";
     }
 }
 
@@ -194,8 +168,7 @@ void text(cairo_t* cr, std::string_view utf8, int lang, double size, double x, d
     for (;;) {
         cairo_set_font_size(cr, size);
         cairo_text_extents(cr, s.c_str(), &ext);
-        if (maxWidth <= 0 || ext.width + 2 * outlineWidth <= maxWidth || size < 4)
-            break;
+        if (maxWidth <= 0 || ext.width + 2 * outlineWidth <= maxWidth || size < 4) break;
         size *= 0.92;
     }
     cairo_font_extents_t fe;
@@ -222,8 +195,7 @@ bool writePng(cairo_surface_t* surface, const std::string& path) {
     int stride = cairo_image_surface_get_stride(surface);
     const unsigned char* data = cairo_image_surface_get_data(surface);
     FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return false;
+    if (!f) return false;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {

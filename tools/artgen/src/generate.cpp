@@ -16,8 +16,7 @@ cairo_surface_t* renderImage(const Job& job) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, job.info.width, job.info.height);
     cairo_t* cr = cairo_create(s);
     cairo_scale(cr, 2, 2); // content scale: drawing happens in points
-    if (job.draw)
-        job.draw(cr);
+    if (job.draw) job.draw(cr);
     cairo_destroy(cr);
     cairo_surface_flush(s);
     return s;
@@ -35,13 +34,11 @@ bool writeJob(const Job& job, const std::string& dir) {
         std::vector<unsigned char> data = job.bytes();
         FILE* f = std::fopen(tmp.c_str(), "wb");
         ok = f && !data.empty() && std::fwrite(data.data(), 1, data.size(), f) == data.size();
-        if (f)
-            ok = (std::fclose(f) == 0) && ok;
+        if (f) ok = (std::fclose(f) == 0) && ok;
     }
     // a half-written file never carries the real name
     std::error_code ec;
-    if (ok)
-        std::filesystem::rename(tmp, path, ec);
+    if (ok) std::filesystem::rename(tmp, path, ec);
     if (!ok || ec) {
         std::filesystem::remove(tmp, ec);
         return false;
@@ -54,12 +51,10 @@ int generate(const std::string& dir, const std::vector<std::string>& only, unsig
     std::filesystem::create_directories(dir, ec);
     std::vector<const Job*> todo;
     if (only.empty()) {
-        for (auto& j : jobs())
-            todo.push_back(&j);
+        for (auto& j : jobs()) todo.push_back(&j);
     } else {
         for (auto& n : only)
-            if (const Job* j = findJob(n))
-                todo.push_back(j);
+            if (const Job* j = findJob(n)) todo.push_back(j);
     }
     // the slowest first, so no worker is left with a big one at the end
     std::stable_sort(todo.begin(), todo.end(), [](const Job* a, const Job* b) { return a->cost > b->cost; });
@@ -71,8 +66,7 @@ int generate(const std::string& dir, const std::vector<std::string>& only, unsig
         pool.emplace_back([&] {
             for (;;) {
                 size_t i = next.fetch_add(1);
-                if (i >= todo.size())
-                    return;
+                if (i >= todo.size()) return;
                 if (!writeJob(*todo[i], dir)) {
                     std::fprintf(stderr, "\nartgen: could not write %s\n", todo[i]->info.name.c_str());
                     failures.fetch_add(1);
@@ -87,10 +81,8 @@ int generate(const std::string& dir, const std::vector<std::string>& only, unsig
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
         }
     }
-    for (auto& t : pool)
-        t.join();
-    if (!quiet)
-        std::fprintf(stderr, "\rartgen: %zu / %zu assets\n", done.load(), todo.size());
+    for (auto& t : pool) t.join();
+    if (!quiet) std::fprintf(stderr, "\rartgen: %zu / %zu assets\n", done.load(), todo.size());
     return failures.load();
 }
 

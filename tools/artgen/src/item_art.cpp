@@ -12,8 +12,7 @@ struct Yx {
 };
 
 double interp(const std::vector<Yx>& t, double y) { // table sorted by y descending
-    if (y >= t.front().y)
-        return t.front().x;
+    if (y >= t.front().y) return t.front().x;
     for (size_t i = 1; i < t.size(); ++i)
         if (y >= t[i].y) {
             double f = (y - t[i].y) / (t[i - 1].y - t[i].y);
@@ -41,18 +40,14 @@ void poly(cairo_t* cr, std::vector<Pt> pts) {
         const Pt& b = pts[(i + 1) % pts.size()];
         area += a.x * b.y - b.x * a.y;
     }
-    if (area < 0)
-        std::reverse(pts.begin(), pts.end());
+    if (area < 0) std::reverse(pts.begin(), pts.end());
     cairo_new_sub_path(cr);
     cairo_move_to(cr, pts[0].x, pts[0].y);
-    for (size_t i = 1; i < pts.size(); ++i)
-        cairo_line_to(cr, pts[i].x, pts[i].y);
+    for (size_t i = 1; i < pts.size(); ++i) cairo_line_to(cr, pts[i].x, pts[i].y);
     cairo_close_path(cr);
 }
 
-double torso(double y) {
-    return interp(kTorso, y);
-}
+double torso(double y) { return interp(kTorso, y); }
 
 struct Style {
     Rgb base, accent, trim;
@@ -216,8 +211,7 @@ void dress(cairo_t* cr, const Style& s, double yTop, double yBottom, bool outlin
             cairo_fill(cr);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     // soft shading towards the sides
     cairo_pattern_t* g = cairo_pattern_create_linear(60, 0, 200, 0);
@@ -245,13 +239,11 @@ void sleevePath(cairo_t* cr, int side, double yEnd, double ease) {
     auto X = [&](double x) { return 130 + side * (x - 130); };
     pts.push_back({X(160), 640});
     for (auto& p : kArmOut)
-        if (p.y > yEnd)
-            pts.push_back({X(p.x + ease), p.y});
+        if (p.y > yEnd) pts.push_back({X(p.x + ease), p.y});
     pts.push_back({X(interp(kArmOut, yEnd) + ease), yEnd});
     pts.push_back({X(interp(kArmIn, yEnd) - ease), yEnd});
     for (auto it = kArmIn.rbegin(); it != kArmIn.rend(); ++it)
-        if (it->y > yEnd)
-            pts.push_back({X(it->x - ease), it->y});
+        if (it->y > yEnd) pts.push_back({X(it->x - ease), it->y});
     pts.push_back({X(160), 590});
     poly(cr, pts);
 }
@@ -264,18 +256,15 @@ void bodicePath(cairo_t* cr, double neckY, int neck, double hemY, double ease, d
     for (double y = top; y > hemY; y -= 8) {
         double f = (top - y) / std::max(1.0, top - hemY);
         double dx = torso(y) + ease + flareAtHem * f * f;
-        if (y > 628)
-            dx = std::min(dx, 46.0 - shoulderInset);
+        if (y > 628) dx = std::min(dx, 46.0 - shoulderInset);
         right.push_back({130 + dx, y});
     }
     right.push_back({130 + torso(hemY) + ease + flareAtHem, hemY});
     cairo_new_sub_path(cr);
     cairo_move_to(cr, right[0].x, right[0].y);
-    for (auto& p : right)
-        cairo_line_to(cr, p.x, p.y);
+    for (auto& p : right) cairo_line_to(cr, p.x, p.y);
     cairo_curve_to(cr, 150, hemY - 3, 110, hemY - 3, 260 - right.back().x, hemY);
-    for (auto it = right.rbegin(); it != right.rend(); ++it)
-        cairo_line_to(cr, 260 - it->x, it->y);
+    for (auto it = right.rbegin(); it != right.rend(); ++it) cairo_line_to(cr, 260 - it->x, it->y);
     double sx = right[0].x;
     switch (neck) {
     case 0: // round
@@ -340,8 +329,7 @@ void gem(cairo_t* cr, double x, double y, double r, Rgb c) {
 }
 
 Rgb metal(const Style& s) {
-    if (s.shape2 % 3 == 0)
-        return hex(0xc8ccd4);
+    if (s.shape2 % 3 == 0) return hex(0xc8ccd4);
     return hex(0xe2b84a);
 }
 
@@ -350,11 +338,9 @@ void drawTop(cairo_t* cr, Style s, const std::string& family) {
     double hem = std::vector<double>{452, 470, 440, 520, 460, 430}[static_cast<size_t>(v % 6)];
     int neck = std::vector<int>{0, 1, 0, 3, 2, 1, 0}[static_cast<size_t>(v % 7)];
     double sleeve = std::vector<double>{585, 640, 410, 570, 640, 500, 585}[static_cast<size_t>((v / 2) % 7)];
-    if (neck == 3 || neck == 2)
-        sleeve = 640;
+    if (neck == 3 || neck == 2) sleeve = 640;
     double ease = family == "hip" ? 7 : 3;
-    if (family == "hip")
-        hem -= 15;
+    if (family == "hip") hem -= 15;
     if (sleeve < 630)
         for (int side : {1, -1}) {
             sleevePath(cr, side, sleeve, ease);
@@ -405,8 +391,7 @@ void drawOuter(cairo_t* cr, Style s, const std::string& family) {
         auto X = [&](double dx) { return 130 + side * dx; };
         cairo_new_path(cr);
         cairo_move_to(cr, X(10), 652);
-        for (double y = 640; y > hem; y -= 8)
-            cairo_line_to(cr, X(std::min(torso(y) + ease, 50.0 + ease)), y);
+        for (double y = 640; y > hem; y -= 8) cairo_line_to(cr, X(std::min(torso(y) + ease, 50.0 + ease)), y);
         cairo_line_to(cr, X(torso(hem) + ease + 3), hem);
         cairo_line_to(cr, X(family == "punk" ? 4 : 14), hem);
         cairo_line_to(cr, X(family == "punk" ? 4 : 14), 560);
@@ -471,8 +456,7 @@ void drawBottom(cairo_t* cr, Style s, const std::string& family) {
     int v = s.shape;
     double waist = 478;
     int kind = v % 5; // 0 long, 1 shorts, 2 skirt, 3 capri, 4 flared / baggy
-    if (family == "punk" && v % 3 == 0)
-        kind = 2;
+    if (family == "punk" && v % 3 == 0) kind = 2;
     if (kind == 2) {
         double hem = std::vector<double>{360, 330, 280}[static_cast<size_t>((v / 5) % 3)];
         skirtPath(cr, waist, hem, torso(waist) + 3, 62, family == "punk" ? 6 : 2);
@@ -490,8 +474,7 @@ void drawBottom(cairo_t* cr, Style s, const std::string& family) {
     double flare = kind == 4 ? (family == "hip" ? 14 : 10) : 0;
     double ease = family == "hip" ? 8 : 2.5;
     cairo_new_path(cr);
-    for (int side : {1, -1})
-        legPath(cr, side, waist - 20, bottom, ease, flare);
+    for (int side : {1, -1}) legPath(cr, side, waist - 20, bottom, ease, flare);
     // hip block
     double hip = interp(kLegOut, 442) - 130 + ease;
     poly(cr, {{130 - torso(waist) - ease, waist},
@@ -595,8 +578,7 @@ void drawDress(cairo_t* cr, Style s, const std::string& family) {
 void drawSocks(cairo_t* cr, Style s, const std::string& family) {
     int v = s.shape;
     double top = std::vector<double>{300, 110, 380, 260, 440}[static_cast<size_t>(v % 5)];
-    if (family == "hip" && top > 380)
-        top = 300;
+    if (family == "hip" && top > 380) top = 300;
     cairo_new_path(cr);
     for (int side : {1, -1}) {
         legPath(cr, side, top, 6, 1.0);
@@ -616,10 +598,8 @@ void drawSocks(cairo_t* cr, Style s, const std::string& family) {
         cairo_restore(cr);
     } else {
         Style t = s;
-        if (family == "hip")
-            t.pattern = (v % 3 == 0) ? 1 : 0;
-        if (family == "punk")
-            t.pattern = 1;
+        if (family == "hip") t.pattern = (v % 3 == 0) ? 1 : 0;
+        if (family == "punk") t.pattern = 1;
         dress(cr, t, top, 6);
         // band at the top
         for (int side : {1, -1}) {
@@ -647,12 +627,9 @@ void footPath(cairo_t* cr, int side, double grow, double top) {
 
 // 0 pumps, 1 sneakers, 2 boots, 3 ankle boots, 4 sandals
 int shoeKind(const std::string& family, int shape) {
-    if (family == "hip")
-        return shape % 3 == 2 ? 3 : 1;
-    if (family == "punk")
-        return shape % 2 == 0 ? 2 : 3;
-    if (family == "jeans")
-        return std::vector<int>{1, 4, 0, 3, 1, 0, 2}[static_cast<size_t>(shape % 7)];
+    if (family == "hip") return shape % 3 == 2 ? 3 : 1;
+    if (family == "punk") return shape % 2 == 0 ? 2 : 3;
+    if (family == "jeans") return std::vector<int>{1, 4, 0, 3, 1, 0, 2}[static_cast<size_t>(shape % 7)];
     return shape % 4 == 3 ? 4 : 0;
 }
 
@@ -680,8 +657,7 @@ void drawShoes(cairo_t* cr, Style s, const std::string& family) {
         }
         footPath(cr, side, grow, top);
         Style t = s;
-        if (kind == 1)
-            t.pattern = 0;
+        if (kind == 1) t.pattern = 0;
         dress(cr, t, top, 0);
         auto X = [&](double x) { return 130 + side * (x - 130); };
         if (kind == 0) { // open vamp shows the instep
@@ -976,9 +952,7 @@ void drawGlasses(cairo_t* cr, Style s, const std::string& family) {
         double cx = 130 + side * 15, cy = 713;
         cairo_new_path(cr);
         switch (kind) {
-        case 0:
-            ellipsePath(cr, cx, cy, 10, 9);
-            break;
+        case 0: ellipsePath(cr, cx, cy, 10, 9); break;
         case 1:
             cairo_move_to(cr, cx - 11 * side, cy + 5);
             cairo_curve_to(cr, cx, cy + 8, cx + 10 * side, cy + 9, cx + 13 * side, cy + 7);
@@ -991,9 +965,7 @@ void drawGlasses(cairo_t* cr, Style s, const std::string& family) {
             cairo_curve_to(cr, cx + 12, cy - 10, cx - 12, cy - 10, cx - 11, cy + 6);
             cairo_close_path(cr);
             break;
-        case 3:
-            roundedRect(cr, cx - 11, cy - 7, 22, 14, 3);
-            break;
+        case 3: roundedRect(cr, cx - 11, cy - 7, 22, 14, 3); break;
         default:
             if (v % 2)
                 heartPath(cr, cx, cy, 22);
@@ -1030,9 +1002,7 @@ void drawEarrings(cairo_t* cr, Style s, const std::string& family) {
     for (int side : {-1, 1}) {
         double x = 130 + side * 30.5, y = 699;
         switch (kind) {
-        case 0:
-            gem(cr, x, y, 3, s.accent);
-            break;
+        case 0: gem(cr, x, y, 3, s.accent); break;
         case 1:
             setColor(cr, m);
             cairo_set_line_width(cr, 1.8);
@@ -1077,9 +1047,7 @@ void drawEarrings(cairo_t* cr, Style s, const std::string& family) {
 
 // Punk leather: the band takes a dark shade of the item's colour; studs, spikes or rings
 // tell the items of a run apart.
-Rgb leather(const Style& s) {
-    return s.shape % 4 == 0 ? hex(0x1a1a1a) : darken(s.base, 0.45);
-}
+Rgb leather(const Style& s) { return s.shape % 4 == 0 ? hex(0x1a1a1a) : darken(s.base, 0.45); }
 
 void punkStuds(cairo_t* cr, const Style& s, double x0, double x1, double y, double r) {
     const int kind = s.shape % 3, n = 3 + s.shape % 2;
@@ -1141,9 +1109,7 @@ void drawNecklace(cairo_t* cr, Style s, const std::string& family, double dropY)
     cairo_stroke(cr);
     double py = bottom + 1.5;
     switch (v % 4) {
-    case 0:
-        gem(cr, 130, py - 4, 6.5, s.accent);
-        break;
+    case 0: gem(cr, 130, py - 4, 6.5, s.accent); break;
     case 2:
         setColor(cr, s.accent);
         heartPath(cr, 130, py - 6, 16);
@@ -1236,8 +1202,7 @@ void drawBouquet(cairo_t* cr, Style s) {
     for (int k = 0; k < n; ++k) {
         double a = r.range(0, 2 * M_PI), d = r.range(0, 20);
         Rgb c = hex(flowers[(k + s.shape) % 6]);
-        if (k % 4 == 0)
-            c = s.accent;
+        if (k % 4 == 0) c = s.accent;
         flower(cr, cx + d * std::cos(a), cy + d * std::sin(a) * 0.9, r.range(6, 9), c);
     }
 }
@@ -1248,14 +1213,12 @@ void drawGloves(cairo_t* cr, Style s) {
         auto X = [&](double x) { return 130 + side * (x - 130); };
         std::vector<Pt> pts;
         for (auto& p : kArmOut)
-            if (p.y < top)
-                pts.push_back({X(p.x + 1.5), p.y});
+            if (p.y < top) pts.push_back({X(p.x + 1.5), p.y});
         pts.insert(pts.begin(), {X(interp(kArmOut, top) + 1.5), top});
         for (Pt p : std::vector<Pt>{{203, 392}, {206, 374}, {202, 355}, {194, 353}, {189, 366}, {189, 392}})
             pts.push_back({X(p.x), p.y});
         for (auto it = kArmIn.rbegin(); it != kArmIn.rend(); ++it)
-            if (it->y < top)
-                pts.push_back({X(it->x - 1.5), it->y});
+            if (it->y < top) pts.push_back({X(it->x - 1.5), it->y});
         pts.push_back({X(interp(kArmIn, top) - 1.5), top});
         cairo_new_path(cr);
         poly(cr, pts);
@@ -1270,8 +1233,7 @@ void drawBag(cairo_t* cr, Style s, const std::string& family) {
     int kind = v % 4;         // handbag, clutch, tote, bucket
     double hx = 62, hy = 372; // the left hand
     Style t = s;
-    if (family == "jeans" && t.pattern == 0)
-        t.pattern = 6;
+    if (family == "jeans" && t.pattern == 0) t.pattern = 6;
     if (kind == 1) {
         cairo_new_path(cr);
         roundedRect(cr, hx - 22, hy - 10, 40, 24, 4);
@@ -1318,8 +1280,7 @@ void drawVeil(cairo_t* cr, Style s, bool front) {
         setColor(cr, s.accent, 0.7);
         cairo_set_line_width(cr, 1.2);
         cairo_stroke(cr);
-        for (int k = 0; k < 5; ++k)
-            flower(cr, 112 + k * 9, 766 + (k % 2) * 3, 4, k % 2 ? s.accent : hex(0xffffff));
+        for (int k = 0; k < 5; ++k) flower(cr, 112 + k * 9, 766 + (k % 2) * 3, 4, k % 2 ? s.accent : hex(0xffffff));
     } else {
         // long veil falling behind the figure and trailing to the left
         double sweep = 90 + (v % 3) * 60;
@@ -1350,126 +1311,81 @@ void drawVeil(cairo_t* cr, Style s, bool front) {
     cairo_restore(cr);
 }
 
-bool isFront(const ItemRef& it) {
-    return it.veilFront;
-}
+bool isFront(const ItemRef& it) { return it.veilFront; }
 
 } // namespace
 
 Box itemCanvas(const ItemRef& it) {
     const std::string& f = it.family;
     const std::string& p = it.part;
-    if (p == "hair")
-        return {131.5, 648, 150, 264};
+    if (p == "hair") return {131.5, 648, 150, 264};
     if (p == "dress") {
-        if (f == "masquerade")
-            return {119, 288.5, 232, 724};
-        if (f == "ball")
-            return {280, 309.5, 520, 684};
+        if (f == "masquerade") return {119, 288.5, 232, 724};
+        if (f == "ball") return {280, 309.5, 520, 684};
         return {167, 327.5, 290, 656};
     }
-    if (p == "upclo")
-        return {115, 500, 196, 300};
-    if (p == "upperclo")
-        return {119, 529.5, 200, 270};
-    if (p == "downclo")
-        return {116, 261, 150, 530};
-    if (p == "mask")
-        return {126, 709, 96, 56};
-    if (p == "hat")
-        return {123, 745.5, 130, 110};
+    if (p == "upclo") return {115, 500, 196, 300};
+    if (p == "upperclo") return {119, 529.5, 200, 270};
+    if (p == "downclo") return {116, 261, 150, 530};
+    if (p == "mask") return {126, 709, 96, 56};
+    if (p == "hat") return {123, 745.5, 130, 110};
     if (p == "earring") {
-        if (f == "masquerade")
-            return {129, 684, 90, 64};
-        if (f == "ball")
-            return {128, 692.5, 90, 64};
-        if (f == "wedding")
-            return {129, 694, 90, 64};
+        if (f == "masquerade") return {129, 684, 90, 64};
+        if (f == "ball") return {128, 692.5, 90, 64};
+        if (f == "wedding") return {129, 694, 90, 64};
         return {128, 690.5, 90, 64};
     }
     if (p == "necklace") {
-        if (f == "masquerade")
-            return {130, 625, 100, 90};
-        if (f == "ball")
-            return {130, 634, 100, 90};
-        if (f == "wedding")
-            return {135, 644, 110, 90};
+        if (f == "masquerade") return {130, 625, 100, 90};
+        if (f == "ball") return {130, 634, 100, 90};
+        if (f == "wedding") return {135, 644, 110, 90};
         return {129, 570.5, 100, 200}; // high enough for a choker round the neck
     }
     if (p == "bracelet") {
-        if (f == "ball")
-            return {21.5, 426.5, 380, 80};
-        if (f == "wedding")
-            return {22, 400, 380, 80};
+        if (f == "ball") return {21.5, 426.5, 380, 80};
+        if (f == "wedding") return {22, 400, 380, 80};
         return {119, 423, 200, 80};
     }
-    if (p == "corsage")
-        return {22, 400, 380, 80};
+    if (p == "corsage") return {22, 400, 380, 80};
     if (p == "shoes") {
-        if (f == "ball")
-            return {155.5, 48, 150, 100};
-        if (f == "wedding")
-            return {150, 51.5, 130, 105};
+        if (f == "ball") return {155.5, 48, 150, 100};
+        if (f == "wedding") return {150, 51.5, 130, 105};
         return {147, 104.5, 130, 210};
     }
-    if (p == "crown")
-        return f == "wedding" ? Box{130, 756.5, 80, 44} : Box{129, 745, 80, 44};
-    if (p == "bag")
-        return {91.5, 355, 140, 200};
-    if (p == "bouquet")
-        return {108, 381.5, 150, 170};
-    if (p == "gloves")
-        return {116.5, 443, 210, 200};
-    if (p == "veil")
-        return {26.5, 431, 420, 700};
-    if (p == "sunglasses")
-        return {129, 708.5, 90, 34};
-    if (p == "socks")
-        return {122.5, 238, 130, 470};
+    if (p == "crown") return f == "wedding" ? Box{130, 756.5, 80, 44} : Box{129, 745, 80, 44};
+    if (p == "bag") return {91.5, 355, 140, 200};
+    if (p == "bouquet") return {108, 381.5, 150, 170};
+    if (p == "gloves") return {116.5, 443, 210, 200};
+    if (p == "veil") return {26.5, 431, 420, 700};
+    if (p == "sunglasses") return {129, 708.5, 90, 34};
+    if (p == "socks") return {122.5, 238, 130, 470};
     return {130, 390, 260, 780};
 }
 
 Box itemFocus(const ItemRef& it) {
     const std::string& p = it.part;
-    if (p == "hair")
-        return {130, 690, 130, 170};
-    if (p == "dress")
-        return it.family == "ball" ? Box{130, 330, 240, 660} : Box{140, 330, 250, 660};
-    if (p == "upclo")
-        return {130, 540, 170, 220};
-    if (p == "upperclo")
-        return {130, 530, 170, 250};
-    if (p == "downclo")
-        return {130, 270, 150, 430};
-    if (p == "mask")
-        return {130, 718, 90, 50};
-    if (p == "hat")
-        return {128, 762, 100, 70};
-    if (p == "earring")
-        return {160.5, 690, 24, 36};
+    if (p == "hair") return {130, 690, 130, 170};
+    if (p == "dress") return it.family == "ball" ? Box{130, 330, 240, 660} : Box{140, 330, 250, 660};
+    if (p == "upclo") return {130, 540, 170, 220};
+    if (p == "upperclo") return {130, 530, 170, 250};
+    if (p == "downclo") return {130, 270, 150, 430};
+    if (p == "mask") return {130, 718, 90, 50};
+    if (p == "hat") return {128, 762, 100, 70};
+    if (p == "earring") return {160.5, 690, 24, 36};
     if (p == "necklace")
         return it.family == "masquerade" || it.family == "ball" || it.family == "wedding" ? Box{130, 635, 50, 42}
                                                                                           : Box{130, 600, 64, 130};
-    if (p == "bracelet")
-        return {193, 412, 26, 20};
-    if (p == "corsage")
-        return {66, 412, 30, 24};
+    if (p == "bracelet") return {193, 412, 26, 20};
+    if (p == "corsage") return {66, 412, 30, 24};
     if (p == "shoes")
         return it.family == "ball" || it.family == "wedding" ? Box{146, 32, 28, 64} : Box{146, 90, 40, 180};
-    if (p == "crown")
-        return {130, 754, 64, 30};
-    if (p == "bag")
-        return {62, 345, 80, 80};
-    if (p == "bouquet")
-        return {122, 395, 80, 110};
-    if (p == "gloves")
-        return {196, 450, 36, 200};
-    if (p == "veil")
-        return it.veilFront ? Box{130, 640, 160, 300} : Box{60, 430, 330, 700};
-    if (p == "sunglasses")
-        return {130, 713, 66, 28};
-    if (p == "socks")
-        return {146, 200, 40, 400};
+    if (p == "crown") return {130, 754, 64, 30};
+    if (p == "bag") return {62, 345, 80, 80};
+    if (p == "bouquet") return {122, 395, 80, 110};
+    if (p == "gloves") return {196, 450, 36, 200};
+    if (p == "veil") return it.veilFront ? Box{130, 640, 160, 300} : Box{60, 430, 330, 700};
+    if (p == "sunglasses") return {130, 713, 66, 28};
+    if (p == "socks") return {146, 200, 40, 400};
     return {130, 390, 260, 780};
 }
 
@@ -1517,8 +1433,7 @@ void drawItem(cairo_t* cr, const ItemRef& it) {
         if (it.family == "hip") {
             h.updo = std::vector<int>{2, 3, 0, 5, 0, 2}[static_cast<size_t>(i % 6)];
             h.volume += 4;
-            if (i % 4 == 3)
-                h.color = hex(wild[r.below(7)]);
+            if (i % 4 == 3) h.color = hex(wild[r.below(7)]);
         }
         if (it.family == "punk") {
             h.color = hex(wild[r.below(7)]);

@@ -65,16 +65,11 @@ public:
 // ---- items ------------------------------------------------------------------------------
 
 Rgb familyTint(const std::string& f) {
-    if (f == "masquerade")
-        return hex(0xb07ad8);
-    if (f == "ball")
-        return hex(0xf59ac4);
-    if (f == "jeans")
-        return hex(0x7fa8dc);
-    if (f == "hip")
-        return hex(0xf5b942);
-    if (f == "punk")
-        return hex(0x9a7aa8);
+    if (f == "masquerade") return hex(0xb07ad8);
+    if (f == "ball") return hex(0xf59ac4);
+    if (f == "jeans") return hex(0x7fa8dc);
+    if (f == "hip") return hex(0xf5b942);
+    if (f == "punk") return hex(0x9a7aa8);
     return hex(0xe8c8d8);
 }
 
@@ -118,8 +113,7 @@ Box inkBox(const ItemRef& it, bool onePiece) {
                 y1 = std::max(y1, y);
             }
     cairo_surface_destroy(s);
-    if (x1 < 0)
-        return c;
+    if (x1 < 0) return c;
     const double left = c.cx - c.w / 2 + x0 / k, right = c.cx - c.w / 2 + (x1 + 1) / k;
     const double top = c.cy + c.h / 2 - y0 / k, bottom = c.cy + c.h / 2 - (y1 + 1) / k;
     return {(left + right) / 2, (top + bottom) / 2, right - left, top - bottom};
@@ -154,8 +148,7 @@ void drawThumb(cairo_t* cr, const ItemRef& it, double w, double h) {
         k = std::min(0.4 * pw / f.w, 2.5);
         const double shown = (ph - 4) / k;
         const bool lowEnd = it.part == "shoes" || it.part == "socks" || it.part == "gloves" || it.part == "necklace";
-        if (shown < f.h)
-            cy = lowEnd ? f.cy - f.h / 2 + shown / 2 : f.cy + f.h / 2 - shown / 2;
+        if (shown < f.h) cy = lowEnd ? f.cy - f.h / 2 + shown / 2 : f.cy + f.h / 2 - shown / 2;
     }
     cairo_save(cr);
     roundedRect(cr, px, py, pw, ph, 5);
@@ -229,12 +222,9 @@ void addItems(Registry& r) {
     const Run punk[] = {{"bag", 11, false},  {"bracelet", 9, true},     {"downclo", 15, true},  {"earring", 10, true},
                         {"hair", 12, false}, {"hat", 7, false},         {"necklace", 13, true}, {"shoes", 16, false},
                         {"socks", 9, false}, {"sunglasses", 10, false}, {"upclo", 16, true},    {"upperclo", 15, true}};
-    for (auto& x : jeans)
-        addRun(r, "jeans", x.part, x.count, x.threeRow);
-    for (auto& x : hip)
-        addRun(r, "hip", x.part, x.count, x.threeRow);
-    for (auto& x : punk)
-        addRun(r, "punk", x.part, x.count, x.threeRow);
+    for (auto& x : jeans) addRun(r, "jeans", x.part, x.count, x.threeRow);
+    for (auto& x : hip) addRun(r, "hip", x.part, x.count, x.threeRow);
+    for (auto& x : punk) addRun(r, "punk", x.part, x.count, x.threeRow);
 
     addRun(r, "wedding", "bouquet", 9, false);
     for (int i = 9; i <= 12; ++i) // the catalog's wedding bracelets carry bouquet names
@@ -614,8 +604,7 @@ void addScreens(Registry& r) {
             cairo_fill(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
             for (double x : {6.0, ww - 6})
-                for (double y : {6.0, hh2 - 6})
-                    sparkle(cr, x, y, 4, {1, 1, 1});
+                for (double y : {6.0, hh2 - 6}) sparkle(cr, x, y, 4, {1, 1, 1});
         });
     };
     // a saved 2x3 picture is 200 x 300 points, shown turned a quarter at 0.35; the 3x2 one at 0.44
@@ -922,8 +911,7 @@ void addScreens(Registry& r) {
         // switch labels are pictures, the same in every language
         icon(cr, Icon::Music, 60, h - 120, 26);
         icon(cr, Icon::Speaker, 60, h - 88.5, 26);
-        for (int k = 0; k < 5; ++k)
-            icon(cr, Icon::Music, 290 + k * 30, 60 + (k % 2) * 20, 22, hex(0xc9a7eb));
+        for (int k = 0; k < 5; ++k) icon(cr, Icon::Music, 290 + k * 30, 60 + (k % 2) * 20, 22, hex(0xc9a7eb));
     });
     for (int on = 0; on < 2; ++on)
         r.image(on ? "sound_option_on.png" : "sound_option_off.png", 90, 30, [on](cairo_t* cr, double w, double h) {
@@ -1015,8 +1003,7 @@ void addScreens(Registry& r) {
         cairo_set_line_width(cr, 6);
         cairo_stroke(cr);
         for (double x : {ox - 6, ox + 218})
-            for (double y : {oy - 6, oy + 170})
-                sparkle(cr, x, y, 7, {1, 1, 1});
+            for (double y : {oy - 6, oy + 170}) sparkle(cr, x, y, 7, {1, 1, 1});
     });
     r.image("pop_theme_page.png", 10, 10, [](cairo_t* cr, double w, double h) {
         cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * M_PI);
@@ -1232,8 +1219,7 @@ void addParticles(Registry& r) {
     };
     for (auto& p : ps) {
         Emitter e = baseEmitter(p.texture);
-        for (auto& [k, v] : p.over)
-            e.reals[k] = v;
+        for (auto& [k, v] : p.over) e.reals[k] = v;
         r.file(
             p.name, AssetKind::Particle, 0, [e] { return plist(e); }, 1);
     }
@@ -1287,8 +1273,7 @@ const Job* findJob(std::string_view name) {
     static const std::map<std::string, size_t, std::less<>> index = [] {
         std::map<std::string, size_t, std::less<>> m;
         const auto& j = jobs();
-        for (size_t i = 0; i < j.size(); ++i)
-            m.emplace(j[i].info.name, i);
+        for (size_t i = 0; i < j.size(); ++i) m.emplace(j[i].info.name, i);
         return m;
     }();
     auto it = index.find(name);
@@ -1298,8 +1283,7 @@ const Job* findJob(std::string_view name) {
 const std::vector<AssetInfo>& manifest() {
     static const std::vector<AssetInfo> all = [] {
         std::vector<AssetInfo> v;
-        for (auto& j : jobs())
-            v.push_back(j.info);
+        for (auto& j : jobs()) v.push_back(j.info);
         return v;
     }();
     return all;

@@ -7,15 +7,12 @@ namespace artgen {
 
 void smoothPath(cairo_t* cr, const std::vector<Pt>& p, bool closed) {
     size_t n = p.size();
-    if (n < 2)
-        return;
+    if (n < 2) return;
     auto at = [&](long i) -> Pt {
         if (closed)
             return p[static_cast<size_t>((i % static_cast<long>(n) + static_cast<long>(n)) % static_cast<long>(n))];
-        if (i < 0)
-            return p[0];
-        if (i >= static_cast<long>(n))
-            return p[n - 1];
+        if (i < 0) return p[0];
+        if (i >= static_cast<long>(n)) return p[n - 1];
         return p[static_cast<size_t>(i)];
     };
     cairo_new_sub_path(cr);
@@ -26,15 +23,13 @@ void smoothPath(cairo_t* cr, const std::vector<Pt>& p, bool closed) {
         cairo_curve_to(cr, p1.x + (p2.x - p0.x) / 6, p1.y + (p2.y - p0.y) / 6, p2.x - (p3.x - p1.x) / 6,
                        p2.y - (p3.y - p1.y) / 6, p2.x, p2.y);
     }
-    if (closed)
-        cairo_close_path(cr);
+    if (closed) cairo_close_path(cr);
 }
 
 std::vector<Pt> mirrored(const std::vector<Pt>& pts) {
     std::vector<Pt> out;
     out.reserve(pts.size());
-    for (auto it = pts.rbegin(); it != pts.rend(); ++it)
-        out.push_back({260 - it->x, it->y});
+    for (auto it = pts.rbegin(); it != pts.rend(); ++it) out.push_back({260 - it->x, it->y});
     return out;
 }
 
@@ -104,8 +99,7 @@ std::vector<Pt> torso() {
 std::vector<Pt> headShape(double jaw) {
     std::vector<Pt> h = kHead;
     for (auto& p : h)
-        if (p.y < 712)
-            p.x = 130 + (p.x - 130) * jaw;
+        if (p.y < 712) p.x = 130 + (p.x - 130) * jaw;
     return h;
 }
 
@@ -198,8 +192,7 @@ void drawBody(cairo_t* cr, int model) {
     }
     // underwear
     setColor(cr, l.underwear);
-    for (int s : {-1, 1})
-        ellipsePath(cr, 130 + s * 16, 588, 15, 11);
+    for (int s : {-1, 1}) ellipsePath(cr, 130 + s * 16, 588, 15, 11);
     cairo_fill(cr);
     cairo_rectangle(cr, 100, 576, 60, 5);
     cairo_fill(cr);
@@ -472,8 +465,7 @@ void drawHair(cairo_t* cr, const HairStyle& s) {
         cairo_line_to(cr, 159, 722);
         cairo_curve_to(cr, 154, 740, 142, 748, 130, 752);
         break;
-    default:
-        break;
+    default: break;
     }
     cairo_close_path(cr);
     cairo_fill(cr);
@@ -514,9 +506,7 @@ void drawHair(cairo_t* cr, const HairStyle& s) {
     cairo_restore(cr);
 }
 
-void drawStandardHair(cairo_t* cr, int model) {
-    drawHair(cr, hairForModel(model));
-}
+void drawStandardHair(cairo_t* cr, int model) { drawHair(cr, hairForModel(model)); }
 
 void drawStandardClothes(cairo_t* cr, int model) {
     ModelLook l = modelLook(model);

@@ -13,9 +13,7 @@ namespace artgen {
 
 namespace {
 
-double note(double semitonesFromA4) {
-    return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0);
-}
+double note(double semitonesFromA4) { return 440.0 * std::pow(2.0, semitonesFromA4 / 12.0); }
 
 struct Synth {
     std::vector<float>& out;
@@ -23,10 +21,8 @@ struct Synth {
     size_t loop; // 0: not looping; otherwise writes wrap around
     void add(size_t frame, int ch, double v) {
         size_t n = out.size() / static_cast<size_t>(channels);
-        if (loop)
-            frame %= loop;
-        if (frame >= n)
-            return;
+        if (loop) frame %= loop;
+        if (frame >= n) return;
         out[frame * static_cast<size_t>(channels) + static_cast<size_t>(ch)] += static_cast<float>(v);
     }
     // A plucked / bell / pad voice with an ADSR-ish envelope, panned.
@@ -38,30 +34,19 @@ struct Synth {
         for (size_t i = 0; i < len; ++i) {
             double t = static_cast<double>(i) / kSampleRate;
             double env = t < attack ? t / attack : (t < dur ? 1.0 : std::max(0.0, 1.0 - (t - dur) / release));
-            if (wave == 1 || wave == 3)
-                env *= std::exp(-t * (wave == 3 ? 2.5 : 6.0));
+            if (wave == 1 || wave == 3) env *= std::exp(-t * (wave == 3 ? 2.5 : 6.0));
             ph += freq / kSampleRate;
             ph -= std::floor(ph);
             double v;
             switch (wave) {
-            case 0:
-                v = std::sin(2 * M_PI * ph);
-                break; // sine
-            case 1:
-                v = std::sin(2 * M_PI * ph) + 0.3 * std::sin(4 * M_PI * ph) * std::exp(-t * 8);
-                break; // pluck
-            case 2:
-                v = 2 * std::fabs(2 * ph - 1) - 1;
-                break; // triangle
+            case 0: v = std::sin(2 * M_PI * ph); break;                                                    // sine
+            case 1: v = std::sin(2 * M_PI * ph) + 0.3 * std::sin(4 * M_PI * ph) * std::exp(-t * 8); break; // pluck
+            case 2: v = 2 * std::fabs(2 * ph - 1) - 1; break;                                              // triangle
             case 3:
                 v = std::sin(2 * M_PI * ph) + 0.4 * std::sin(2 * M_PI * ph * 2.76) * std::exp(-t * 4);
-                break; // bell
-            case 4:
-                v = (ph < 0.5 ? 0.6 : -0.6) * 0.6 + 0.4 * std::sin(2 * M_PI * ph);
-                break; // soft square
-            default:
-                v = 2 * ph - 1;
-                break; // saw
+                break;                                                                        // bell
+            case 4: v = (ph < 0.5 ? 0.6 : -0.6) * 0.6 + 0.4 * std::sin(2 * M_PI * ph); break; // soft square
+            default: v = 2 * ph - 1; break;                                                   // saw
             }
             v *= amp * env;
             if (channels == 2) {
@@ -98,21 +83,17 @@ struct Synth {
             double f = 45 + 110 * std::exp(-t * 30);
             ph += f / kSampleRate;
             double v = std::sin(2 * M_PI * ph) * amp * std::exp(-t * 9);
-            for (int c = 0; c < channels; ++c)
-                add(s0 + i, c, v);
+            for (int c = 0; c < channels; ++c) add(s0 + i, c, v);
         }
     }
 };
 
 void normalize(Pcm& p, double peak) {
     float m = 0;
-    for (float v : p.samples)
-        m = std::max(m, std::fabs(v));
-    if (m <= 0)
-        return;
+    for (float v : p.samples) m = std::max(m, std::fabs(v));
+    if (m <= 0) return;
     float k = static_cast<float>(peak / m);
-    for (float& v : p.samples)
-        v *= k;
+    for (float& v : p.samples) v *= k;
 }
 
 void fadeEdges(Pcm& p) {
@@ -141,8 +122,7 @@ TuneSpec tuneSpec(const std::string& name) {
         return {96, 8, 3, {{0, 4, 7, 11}, {-3, 0, 4, 7}, {5, 9, 12, 16}, {7, 11, 14, 17}}, 0, 3, 0};
     if (name == "main.mp3")
         return {108, 10, -2, {{0, 4, 7, 11}, {2, 5, 9, 12}, {-3, 0, 4, 7}, {5, 9, 12, 16}, {7, 11, 14, 17}}, 1, 1, 0.1};
-    if (name == "dressroom.mp3")
-        return {120, 12, 5, {{0, 4, 7}, {-3, 0, 4}, {5, 9, 12}, {7, 11, 14}}, 1, 4, 0};
+    if (name == "dressroom.mp3") return {120, 12, 5, {{0, 4, 7}, {-3, 0, 4}, {5, 9, 12}, {7, 11, 14}}, 1, 4, 0};
     return {124, 12, 0, {{-3, 0, 4}, {5, 9, 12}, {0, 4, 7}, {7, 11, 14}}, 2, 2, 0}; // runway
 }
 
@@ -186,8 +166,7 @@ Pcm synthTune(const std::string& name) {
         // melody: a phrase per two bars, picked from chord tones and the scale
         static const int scale[] = {0, 2, 4, 5, 7, 9, 11, 12, 14, 16};
         for (int q = 0; q < 4; ++q) {
-            if (r.below(5) == 0)
-                continue;
+            if (r.below(5) == 0) continue;
             int deg = ch[0] + scale[r.below(10)];
             double len = beat * (r.below(3) == 0 ? 2 : 1);
             sy.tone(t0 + q * beat, len * 0.9, note(s.root + deg + 12), 0.11, s.lead, 0.5, 0.01, 0.12);
@@ -196,13 +175,10 @@ Pcm synthTune(const std::string& name) {
         if (s.drums) {
             for (int b = 0; b < 4; ++b) {
                 double t = t0 + b * beat;
-                if (s.drums == 2 || b % 2 == 0)
-                    sy.kick(t, 0.5);
-                if (b % 2 == 1)
-                    sy.noise(t, 0.18, 0.25, r, 18, 0.5);             // snare
+                if (s.drums == 2 || b % 2 == 0) sy.kick(t, 0.5);
+                if (b % 2 == 1) sy.noise(t, 0.18, 0.25, r, 18, 0.5); // snare
                 sy.noise(t + beat / 2, 0.05, 0.12, r, 60, -1, 0.65); // hi-hat
-                if (s.drums == 2)
-                    sy.noise(t, 0.04, 0.08, r, 70, -1, 0.35);
+                if (s.drums == 2) sy.noise(t, 0.04, 0.08, r, 70, -1, 0.35);
             }
         }
     }
@@ -218,8 +194,7 @@ size_t effectFrames(const std::string& name) {
                 {"coincharge.ogg", 0.35}, {"effect_light.ogg", 0.9}, {"levelup.ogg", 1.6},   {"modelunlock.ogg", 1.8},
                 {"makeup.mp3", 0.7},      {"alert.mp3", 0.45},       {"camera.ogg", 0.35}};
     for (auto& l : lens)
-        if (name == l.n)
-            return static_cast<size_t>(l.s * kSampleRate);
+        if (name == l.n) return static_cast<size_t>(l.s * kSampleRate);
     return 0;
 }
 
@@ -227,8 +202,7 @@ Pcm synthEffect(const std::string& name) {
     Pcm p;
     p.channels = 1;
     size_t n = effectFrames(name);
-    if (!n)
-        return p;
+    if (!n) return p;
     p.samples.assign(n, 0.0f);
     Synth sy{p.samples, 1, 0};
     Rng r(name);
@@ -242,27 +216,20 @@ Pcm synthEffect(const std::string& name) {
         sy.tone(0, 0.08, 196, 0.6, 2, 0.5, 0.002, 0.1);
         sy.tone(0, 0.05, 147, 0.4, 0, 0.5, 0.002, 0.08);
     } else if (name == "coincharge.ogg") {
-        for (double f : {1976.0, 2637.0, 3520.0})
-            sy.tone(0, 0.04, f, 0.3, 3, 0.5, 0.001, 0.25);
+        for (double f : {1976.0, 2637.0, 3520.0}) sy.tone(0, 0.04, f, 0.3, 3, 0.5, 0.001, 0.25);
         sy.tone(0.06, 0.04, 3951, 0.25, 3, 0.5, 0.001, 0.2);
     } else if (name == "effect_light.ogg") {
-        for (int k = 0; k < 8; ++k)
-            sy.tone(k * 0.07, 0.1, note(15 + k * 3), 0.2, 3, 0.5, 0.002, 0.3);
+        for (int k = 0; k < 8; ++k) sy.tone(k * 0.07, 0.1, note(15 + k * 3), 0.2, 3, 0.5, 0.002, 0.3);
         sy.noise(0, 0.8, 0.05, r, 4, -1);
     } else if (name == "levelup.ogg") {
         int seq[] = {3, 7, 10, 15, 19, 22, 27};
-        for (int k = 0; k < 7; ++k)
-            sy.tone(k * 0.09, 0.1, note(seq[k]), 0.3, 4, 0.5, 0.003, 0.08);
-        for (int iv : {15, 19, 22})
-            sy.tone(0.65, 0.6, note(iv), 0.25, 4, 0.5, 0.005, 0.3);
+        for (int k = 0; k < 7; ++k) sy.tone(k * 0.09, 0.1, note(seq[k]), 0.3, 4, 0.5, 0.003, 0.08);
+        for (int iv : {15, 19, 22}) sy.tone(0.65, 0.6, note(iv), 0.25, 4, 0.5, 0.005, 0.3);
     } else if (name == "modelunlock.ogg") {
-        for (int k = 0; k < 24; ++k)
-            sy.tone(k * 0.025, 0.03, note(k + 3), 0.12, 0, 0.5, 0.002, 0.05);
-        for (int iv : {15, 22, 27, 31})
-            sy.tone(0.62, 0.5, note(iv), 0.22, 3, 0.5, 0.003, 0.6);
+        for (int k = 0; k < 24; ++k) sy.tone(k * 0.025, 0.03, note(k + 3), 0.12, 0, 0.5, 0.002, 0.05);
+        for (int iv : {15, 22, 27, 31}) sy.tone(0.62, 0.5, note(iv), 0.22, 3, 0.5, 0.003, 0.6);
     } else if (name == "makeup.mp3") {
-        for (int k = 0; k < 3; ++k)
-            sy.noise(k * 0.2, 0.22, 0.5, r, 9, 0.08);
+        for (int k = 0; k < 3; ++k) sy.noise(k * 0.2, 0.22, 0.5, r, 9, 0.08);
         sy.tone(0.05, 0.3, 2400, 0.05, 3, 0.5, 0.01, 0.3);
     } else if (name == "alert.mp3") {
         sy.tone(0, 0.12, 440, 0.4, 4, 0.5, 0.003, 0.04);
@@ -313,8 +280,7 @@ std::vector<unsigned char> encodeOgg(const Pcm& pcm, uint32_t serial) {
         out.insert(out.end(), pg.header, pg.header + pg.header_len);
         out.insert(out.end(), pg.body, pg.body + pg.body_len);
     };
-    while (ogg_stream_flush(&os, &og))
-        put(og);
+    while (ogg_stream_flush(&os, &og)) put(og);
     size_t frames = pcm.frames(), pos = 0;
     bool eos = false;
     while (!eos) {
@@ -337,16 +303,14 @@ std::vector<unsigned char> encodeOgg(const Pcm& pcm, uint32_t serial) {
                 ogg_stream_packetin(&os, &op);
                 while (ogg_stream_pageout(&os, &og)) {
                     put(og);
-                    if (ogg_page_eos(&og))
-                        eos = true;
+                    if (ogg_page_eos(&og)) eos = true;
                 }
             }
         }
         if (chunk == 0 && !eos) {
             while (ogg_stream_flush(&os, &og)) {
                 put(og);
-                if (ogg_page_eos(&og))
-                    eos = true;
+                if (ogg_page_eos(&og)) eos = true;
             }
             eos = true;
         }
@@ -362,8 +326,7 @@ std::vector<unsigned char> encodeOgg(const Pcm& pcm, uint32_t serial) {
 std::vector<unsigned char> encodeMp3(const Pcm& pcm) {
     std::vector<unsigned char> out;
     lame_global_flags* gf = lame_init();
-    if (!gf)
-        return out;
+    if (!gf) return out;
     lame_set_in_samplerate(gf, kSampleRate);
     lame_set_out_samplerate(gf, kSampleRate);
     lame_set_num_channels(gf, pcm.channels);
@@ -390,13 +353,11 @@ std::vector<unsigned char> encodeMp3(const Pcm& pcm) {
     }
     out.assign(buf.begin(), buf.begin() + n);
     n = lame_encode_flush(gf, buf.data(), static_cast<int>(buf.size()));
-    if (n > 0)
-        out.insert(out.end(), buf.begin(), buf.begin() + n);
+    if (n > 0) out.insert(out.end(), buf.begin(), buf.begin() + n);
     // the first frame was a placeholder for the Info tag; write the real one over it
     unsigned char tag[4096];
     size_t tn = lame_get_lametag_frame(gf, tag, sizeof tag);
-    if (tn > 0 && tn <= out.size())
-        std::memcpy(out.data(), tag, tn);
+    if (tn > 0 && tn <= out.size()) std::memcpy(out.data(), tag, tn);
     lame_close(gf);
     return out;
 }

@@ -397,10 +397,8 @@ void icon(cairo_t* cr, Icon which, double cx, double cy, double s, Rgb tint) {
 }
 
 void button(cairo_t* cr, double w, double h, const std::string& label, int lang, int state, Rgb base) {
-    if (state == 1)
-        base = darken(base, 0.18);
-    if (state == 2)
-        base = hex(0xb8b0b4);
+    if (state == 1) base = darken(base, 0.18);
+    if (state == 2) base = hex(0xb8b0b4);
     double off = state == 1 ? 1.0 : 0.0;
     panel(cr, 1, 1 + off, w - 2, h - 2 - off, h * 0.42, base, darken(base, 0.35), 1.6);
     Rgb white{1, 1, 1};
@@ -485,8 +483,7 @@ void officeBackground(cairo_t* cr, double w, double h) {
     cairo_set_line_width(cr, 6);
     cairo_stroke(cr);
     setColor(cr, hex(0xc9b6e8), 0.8);
-    for (int k = 0; k < 7; ++k)
-        cairo_rectangle(cr, wx + 6 + k * 20, wy + 60 - (k * 37 % 40), 16, 60 + (k * 37 % 40));
+    for (int k = 0; k < 7; ++k) cairo_rectangle(cr, wx + 6 + k * 20, wy + 60 - (k * 37 % 40), 16, 60 + (k * 37 % 40));
     cairo_fill(cr);
     setColor(cr, {1, 1, 1});
     cairo_rectangle(cr, wx + 73, wy, 4, 120);
@@ -582,16 +579,14 @@ void showBackground(cairo_t* cr, double w, double h) {
     Rng r(1234);
     for (int row = 0; row < 2; ++row)
         for (double x = 5; x < w; x += 22) {
-            if (std::fabs(x - w / 2) < 120 + row * 40)
-                continue;
+            if (std::fabs(x - w / 2) < 120 + row * 40) continue;
             double y = h - 30 + row * 22 + r.range(-4, 4);
             setColor(cr, hex(0x140818), 0.9);
             cairo_arc(cr, x, y - 16, 7, 0, 2 * M_PI);
             cairo_fill(cr);
             roundedRect(cr, x - 10, y - 8, 20, 40, 8);
             cairo_fill(cr);
-            if (r.below(4) == 0)
-                sparkle(cr, x + 6, y - 26, 5, {1, 1, 1}, 0.9); // a camera flash
+            if (r.below(4) == 0) sparkle(cr, x + 6, y - 26, 5, {1, 1, 1}, 0.9); // a camera flash
         }
     // stage backdrop with the logo
     roundedRect(cr, w / 2 - 110, h * 0.08, 220, 70, 10);

@@ -96,8 +96,8 @@ bool SurfaceRenderer::drawFrame() {
         return false;
     }
     double now = m_clock();
-    double dt = m_haveLastFrame ? std::clamp(now - m_lastFrame, 0.0, kMaxFrameSeconds)
-                                : director->getAnimationInterval();
+    double dt =
+        m_haveLastFrame ? std::clamp(now - m_lastFrame, 0.0, kMaxFrameSeconds) : director->getAnimationInterval();
     m_lastFrame = now;
     m_haveLastFrame = true;
     director->mainLoop(float(dt));
