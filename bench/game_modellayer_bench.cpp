@@ -1,8 +1,8 @@
 // What dressing the model costs: every room builds its own model layer when it opens, and
 // every thumbnail tap rebuilds one slot. Textures are decoded once and then come from the
 // cache, as they do in play after the first scene; no GL is needed to build the tree.
-#include "DataManager.h"
-#include "ModelLayer.h"
+#include "model/ModelLayer.h"
+#include "store/DataManager.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

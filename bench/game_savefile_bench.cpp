@@ -2,7 +2,7 @@
 // coin, quest and level change, each save scrambling 53140 bytes and waiting for the disk
 // (the temporary copy and the rename are flushed so a crash never leaves half a file), and
 // every start unscrambles and checks it again.
-#include "DataManager.h"
+#include "store/DataManager.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -4,7 +4,7 @@
 // desktop host behind it here, so host calls go unanswered, as they cost nothing in play.
 #include "BenchContext.h"
 
-#include "GameApplication.h"
+#include "shell/GameApplication.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -2,7 +2,7 @@
 
 #include "DesktopHost.h"
 #include "EngineDemo.h"
-#include "GameApplication.h"
+#include "shell/GameApplication.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/MessageBox.h"

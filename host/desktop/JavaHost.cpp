@@ -1,6 +1,6 @@
 #include "JavaHost.h"
 
-#include "Modeljni.h"
+#include "shell/Modeljni.h"
 
 #include "engine/Bridge.h"
 

@@ -11,9 +11,9 @@
 #include <sstream>
 #include <string>
 
-#include "StringTotal.h"
-#include "_PreDefine.h"
 #include "asset_files.h"
+#include "store/StringTotal.h"
+#include "store/_PreDefine.h"
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST(GameNames, EveryAssetNameWrittenInTheGameSources) {
     ASSERT_TRUE(std::filesystem::is_directory(classes)) << classes;
     const std::regex literal(R"re("([A-Za-z0-9][A-Za-z0-9_%.\-]*\.(png|plist|ogg|mp3))")re");
     std::set<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(classes)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(classes)) {
         const std::string ext = entry.path().extension().string();
         if (ext != ".cpp" && ext != ".h") continue;
         std::ifstream in(entry.path());

@@ -19,10 +19,10 @@
 #include <sys/stat.h>
 
 #include "AppHarness.h"
-#include "BlackScene.h"
-#include "DataManager.h"
 #include "DesktopHost.h"
-#include "Modeljni.h"
+#include "shell/BlackScene.h"
+#include "shell/Modeljni.h"
+#include "store/DataManager.h"
 
 #include "engine/Application.h"
 #include "engine/ColorLayer.h"

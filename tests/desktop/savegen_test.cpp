@@ -9,10 +9,10 @@
 
 #include <unistd.h>
 
-#include "DataManager.h"
-#include "QuestTables.h"
 #include "SaveRequest.h"
 #include "SaveWriter.h"
+#include "store/DataManager.h"
+#include "store/QuestTables.h"
 
 #include "engine/FileUtils.h"
 

@@ -3,8 +3,8 @@
 #include <set>
 #include <string>
 
-#include "_PreDefine.h"
 #include "engine/Director.h"
+#include "store/_PreDefine.h"
 
 namespace {
 

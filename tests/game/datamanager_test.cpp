@@ -10,8 +10,8 @@
 
 #include <unistd.h>
 
-#include "DataManager.h"
-#include "Office.h"
+#include "common/GameTags.h"
+#include "common/Room.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -20,7 +20,9 @@
 #include "engine/RenderTexture.h"
 #include "engine/Scene.h"
 #include "engine/Texture.h"
+#include "office/Office.h"
 #include "scene_test_app.h"
+#include "store/DataManager.h"
 
 namespace {
 
@@ -128,9 +130,10 @@ TEST(StoreRooms, OfficeIsFoundOnlyWhileItsSceneRuns) {
     engine::RefPtr<engine::Scene> scene = Office::scene();
     engine::Director::getInstance()->replaceScene(scene);
     h->step();
-    Office* office = dm->getOfficeRoom();
+    Room* office = dm->getOfficeRoom();
     ASSERT_NE(office, nullptr);
-    EXPECT_EQ(office, officeLayer);
+    EXPECT_EQ(office, static_cast<Room*>(officeLayer));
+    EXPECT_EQ(runningRoom(), office) << "currentRoom is the office's";
     EXPECT_EQ(dm->getMakeupRoom(), nullptr);
     EXPECT_EQ(dm->getDressRoom(), nullptr);
 

@@ -8,8 +8,8 @@
 
 #include <unistd.h>
 
-#include "DataManager.h"
 #include "engine/FileUtils.h"
+#include "store/DataManager.h"
 
 // Each test starts a brand-new game in its own empty writable directory, named after the
 // suite's prefix, the process and the test, and removed afterwards.

@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DataManager.h"
-#include "SpriteHelpers.h"
+#include "common/SpriteHelpers.h"
 #include "engine/Actions.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
@@ -17,6 +16,7 @@
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 #include "scene_test_app.h"
+#include "store/DataManager.h"
 
 using namespace engine;
 

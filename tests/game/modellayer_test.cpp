@@ -4,15 +4,15 @@
 #include <string>
 #include <vector>
 
-#include "DataManager.h"
-#include "ModelLayer.h"
-#include "_PreDefine.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
 #include "engine/Layer.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "model/ModelLayer.h"
 #include "scene_test_app.h"
+#include "store/DataManager.h"
+#include "store/_PreDefine.h"
 
 using namespace engine;
 

@@ -5,11 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "DataManager.h"
-#include "ModelLayer.h"
-#include "Modeljni.h"
-#include "Office.h"
-#include "StringTotal.h"
 #include "engine/AudioEngine.h"
 #include "engine/Bridge.h"
 #include "engine/Director.h"
@@ -20,7 +15,12 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
+#include "model/ModelLayer.h"
+#include "office/Office.h"
 #include "scene_test_app.h"
+#include "shell/Modeljni.h"
+#include "store/DataManager.h"
+#include "store/StringTotal.h"
 
 using namespace engine;
 
@@ -128,9 +128,9 @@ TEST_F(OfficeTest, NewGameOfficeHasNoModelAndResetsTheVisit) {
     EXPECT_EQ(dm->standardLook, 1);
     EXPECT_EQ(dm->dressIndex, -1);
     EXPECT_EQ(dm->eyeIndex, 0);
-    EXPECT_EQ(shownNumber(office->coinCounter), "120");
-    EXPECT_EQ(shownNumber(office->diamondCounter), "7");
-    EXPECT_EQ(shownLevel(office->levelButton), "12");
+    EXPECT_EQ(shownNumber(office->bar.coinCounter), "120");
+    EXPECT_EQ(shownNumber(office->bar.diamondCounter), "7");
+    EXPECT_EQ(shownLevel(office->bar.levelButton), "12");
     EXPECT_EQ(recorder->currentMusic(), "main.mp3");
     EXPECT_EQ(dm->officeMusicPlaying, 1);
 }
@@ -219,30 +219,30 @@ TEST_F(OfficeTest, CoinsCountUpInStepsOfTenAfterAReward) {
     std::vector<std::string> shown;
     // First step 0.1 s after the start, then every 0.05 s: sample just after each step.
     h->advance(0.1f);
-    shown.push_back(shownNumber(office->coinCounter));
+    shown.push_back(shownNumber(office->bar.coinCounter));
     for (int i = 0; i < 9; ++i) {
         h->advance(0.05f);
-        shown.push_back(shownNumber(office->coinCounter));
+        shown.push_back(shownNumber(office->bar.coinCounter));
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"430", "440", "450", "460", "470", "480", "490", "500", "500", "500"}));
     EXPECT_FALSE(office->isScheduled("countNumber"));
-    EXPECT_EQ(office->countTicks, 1);
+    EXPECT_EQ(office->bar.countTicks, 1);
 
     // A gain that is not a whole number of steps still ends on the balance.
     dm->coins = 505;
     dm->lastCoinGain = 25;
     office->NumberSchedule();
     h->advance(1);
-    EXPECT_EQ(shownNumber(office->coinCounter), "505");
+    EXPECT_EQ(shownNumber(office->bar.coinCounter), "505");
     EXPECT_FALSE(office->isScheduled("countNumber"));
 }
 
 TEST_F(OfficeTest, LevelBarFillsAndShowsTheLevelUpOnARise) {
     dm->levelPercent = 30;
     Office* office = enter();
-    ASSERT_TRUE(office->levelBar);
+    ASSERT_TRUE(office->bar.levelBar);
     h->advance(1.6f);
-    EXPECT_FLOAT_EQ(office->levelBar->getPercentage(), 30);
+    EXPECT_FLOAT_EQ(office->bar.levelBar->getPercentage(), 30);
 
     // A gain within the level.
     dm->previousLevelPercent = 30;
@@ -251,7 +251,7 @@ TEST_F(OfficeTest, LevelBarFillsAndShowsTheLevelUpOnARise) {
     office->levelVarEvent();
     EXPECT_EQ(dm->levelBarPending, 0);
     h->advance(1.6f);
-    EXPECT_FLOAT_EQ(office->levelBar->getPercentage(), 60);
+    EXPECT_FLOAT_EQ(office->bar.levelBar->getPercentage(), 60);
 
     // A gain that raises the level: full bar, the new level, a second's pause, then on.
     dm->previousLevelPercent = 60;
@@ -261,17 +261,17 @@ TEST_F(OfficeTest, LevelBarFillsAndShowsTheLevelUpOnARise) {
     dm->levelBarPending = 1;
     office->levelVarEvent();
     h->advance(1.55f);
-    EXPECT_FLOAT_EQ(office->levelBar->getPercentage(), 100);
-    EXPECT_EQ(shownLevel(office->levelButton), "2");
+    EXPECT_FLOAT_EQ(office->bar.levelBar->getPercentage(), 100);
+    EXPECT_EQ(shownLevel(office->bar.levelButton), "2");
     h->advance(0.9f);
-    EXPECT_FLOAT_EQ(office->levelBar->getPercentage(), 100);
+    EXPECT_FLOAT_EQ(office->bar.levelBar->getPercentage(), 100);
     h->advance(1.6f);
-    EXPECT_FLOAT_EQ(office->levelBar->getPercentage(), 20);
+    EXPECT_FLOAT_EQ(office->bar.levelBar->getPercentage(), 20);
 
     // Nothing pending: the bar stays.
     office->levelVarEvent();
     h->advance(1.6f);
-    EXPECT_FLOAT_EQ(office->levelBar->getPercentage(), 20);
+    EXPECT_FLOAT_EQ(office->bar.levelBar->getPercentage(), 20);
 }
 
 TEST_F(OfficeTest, RatingPromptIsAskedOnceAtLevelThreeAndRemembered) {

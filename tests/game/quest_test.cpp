@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "DataManager.h"
-#include "QuestTables.h"
-#include "_PreDefine.h"
 #include "fresh_game_fixture.h"
+#include "store/DataManager.h"
+#include "store/QuestTables.h"
+#include "store/_PreDefine.h"
 
 namespace {
 

@@ -18,10 +18,10 @@
 
 #include <unistd.h>
 
-#include "DataManager.h"
-#include "QuestTables.h"
-#include "_PreDefine.h"
 #include "engine/FileUtils.h"
+#include "store/DataManager.h"
+#include "store/QuestTables.h"
+#include "store/_PreDefine.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "AppHarness.h"
-#include "DataManager.h"
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "store/DataManager.h"
 
 class SceneTestApp : public engine::Application {
 public:

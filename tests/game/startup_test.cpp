@@ -8,14 +8,14 @@
 #include <stdlib.h>
 
 #include "AppHarness.h"
-#include "BlackScene.h"
-#include "DataManager.h"
-#include "GameApplication.h"
-#include "LogoScene.h"
-#include "MainScene.h"
-#include "Modeljni.h"
-#include "Office.h"
-#include "TimeTest.h"
+#include "office/Office.h"
+#include "shell/BlackScene.h"
+#include "shell/GameApplication.h"
+#include "shell/LogoScene.h"
+#include "shell/MainScene.h"
+#include "shell/Modeljni.h"
+#include "shell/TimeTest.h"
+#include "store/DataManager.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/Bridge.h"

@@ -11,10 +11,10 @@
 
 #include <unistd.h>
 
-#include "DataManager.h"
-#include "StringTotal.h"
 #include "engine/Device.h"
 #include "engine/FileUtils.h"
+#include "store/DataManager.h"
+#include "store/StringTotal.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "DataManager.h"
-#include "_PreDefine.h"
 #include "fresh_game_fixture.h"
+#include "store/DataManager.h"
+#include "store/_PreDefine.h"
 
 namespace {
 

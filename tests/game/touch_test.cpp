@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "AppTouch.h"
-#include "TimeTest.h"
+#include "shell/AppTouch.h"
+#include "shell/TimeTest.h"
 
 using engine::Vec2;
 

@@ -1,7 +1,7 @@
 #include "SaveRequest.h"
 
-#include "QuestTables.h"
-#include "_PreDefine.h"
+#include "store/QuestTables.h"
+#include "store/_PreDefine.h"
 
 #include <cerrno>
 #include <cmath>

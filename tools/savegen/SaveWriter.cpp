@@ -1,7 +1,7 @@
 #include "SaveWriter.h"
 
-#include "DataManager.h"
-#include "QuestTables.h"
+#include "store/DataManager.h"
+#include "store/QuestTables.h"
 
 #include "engine/FileUtils.h"
 

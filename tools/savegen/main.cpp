@@ -3,7 +3,7 @@
 #include "SaveRequest.h"
 #include "SaveWriter.h"
 
-#include "DataManager.h"
+#include "store/DataManager.h"
 
 #include "engine/FileUtils.h"
 

@@ -1,9 +1,9 @@
 // Test-only natives for the JNI boundary test. Linked against libglamdrift.so, so they look
 // at the very store, director and bridge the entry points work on.
 
-#include "DataManager.h"
-#include "Modeljni.h"
-#include "StringTotal.h"
+#include "shell/Modeljni.h"
+#include "store/DataManager.h"
+#include "store/StringTotal.h"
 
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"

@@ -1,9 +1,9 @@
 // Test-only natives for the renderer test: the GL context a GLSurfaceView would make
 // current, and questions about what the game shows that the activity cannot ask.
 
-#include "LogoScene.h"
-#include "MainScene.h"
-#include "Office.h"
+#include "office/Office.h"
+#include "shell/LogoScene.h"
+#include "shell/MainScene.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"

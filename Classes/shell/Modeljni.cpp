@@ -1,6 +1,7 @@
-#include "Modeljni.h"
+#include "shell/Modeljni.h"
 
-#include "DataManager.h"
+#include "store/DataManager.h"
+#include "store/StringTotal.h"
 
 #include "engine/Application.h"
 #include "engine/Director.h"
@@ -207,3 +208,5 @@ void hostResume() {
 }
 
 void hostGameEnd() { engine::Director::getInstance()->end(); }
+
+void askToQuit() { YesNoBox(stringType(578), stringType(577), stringType(0), stringType(1)); }

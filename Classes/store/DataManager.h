@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "QuestTables.h"
-#include "_PreDefine.h"
 #include "engine/Geometry.h"
 #include "engine/Image.h"
+#include "store/QuestTables.h"
+#include "store/_PreDefine.h"
 
 namespace engine {
 class RenderTexture;
@@ -22,10 +22,7 @@ class Sprite;
 class Texture;
 } // namespace engine
 
-class Office;
-class MakeupRoom;
-class HairRoom;
-class DressRoom;
+class Room;
 
 // Ownership and price of one catalog item.
 struct ItemRecord {
@@ -79,12 +76,6 @@ constexpr int kSecondSaveFileSize = kSecondBlockSize + 2;
 constexpr const char* kSaveFileName = "Catwalkery";
 constexpr const char* kSecondSaveFileName = "Catwalkery2";
 
-// Tags of the room layers on their running scene.
-constexpr int kOfficeTag = 2229511;
-constexpr int kMakeupRoomTag = 2229513;
-constexpr int kHairRoomTag = 10002341;
-constexpr int kDressRoomTag = 100000;
-
 class DataManager {
 public:
     // Created on first use, loading or creating the save files; lives for the process.
@@ -123,10 +114,10 @@ public:
     [[nodiscard]] bool existFile(const std::string& name) const;
 
     // The room layer on the running scene, or null when that room is not showing.
-    [[nodiscard]] Office* getOfficeRoom() const;
-    [[nodiscard]] MakeupRoom* getMakeupRoom() const;
-    [[nodiscard]] HairRoom* getHairRoom() const;
-    [[nodiscard]] DressRoom* getDressRoom() const;
+    [[nodiscard]] Room* getOfficeRoom() const;
+    [[nodiscard]] Room* getMakeupRoom() const;
+    [[nodiscard]] Room* getHairRoom() const;
+    [[nodiscard]] Room* getDressRoom() const;
 
     // Picks the text column from the device language.
     void setLanguage();

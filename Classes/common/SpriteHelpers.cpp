@@ -1,13 +1,11 @@
-#include "SpriteHelpers.h"
+#include "common/SpriteHelpers.h"
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "DataManager.h"
-#include "StringTotal.h"
-#include "_PreDefine.h"
+#include "common/GameTags.h"
 #include "engine/Actions.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -15,6 +13,9 @@
 #include "engine/ProgressTimer.h"
 #include "engine/RenderTexture.h"
 #include "engine/Texture.h"
+#include "store/DataManager.h"
+#include "store/StringTotal.h"
+#include "store/_PreDefine.h"
 
 using namespace engine;
 
@@ -88,7 +89,7 @@ void LevelNumberSetting(int level, Node* sprite) {
         return;
     }
     level = drawable(level);
-    const int base = DataManager::getInstance()->currentRoom == 0 ? kLevelTagBaseOffice : kLevelTagBaseRoom;
+    const int base = DataManager::getInstance()->currentRoom == kRoomOffice ? kLevelTagBaseOffice : kLevelTagBaseRoom;
     for (int tag = base + 1; tag <= base + kMaxDigits; ++tag) {
         while (Node* old = sprite->getChildByTag(tag)) {
             sprite->removeChild(old, true);

@@ -1,6 +1,8 @@
-#include "LogoScene.h"
+#include "shell/LogoScene.h"
 
-#include "MainScene.h"
+#include "common/SceneHolding.h"
+
+#include "shell/SceneFactory.h"
 
 #include "engine/Director.h"
 #include "engine/InstantActions.h"
@@ -29,13 +31,7 @@ RefPtr<FiniteTimeAction> logoSequence(float delay, std::function<void()> then) {
 
 } // namespace
 
-RefPtr<Scene> LogoScene::scene() {
-    RefPtr<Scene> scene = Scene::create();
-    if (RefPtr<LogoScene> layer = create()) {
-        scene->addChild(layer.get());
-    }
-    return scene;
-}
+RefPtr<Scene> LogoScene::scene() { return sceneHolding<LogoScene>(); }
 
 RefPtr<LogoScene> LogoScene::create() { return createAndInit<LogoScene>(); }
 
@@ -79,7 +75,7 @@ void LogoScene::EnterMain() {
         return;
     }
     flag = true;
-    Director::getInstance()->replaceScene(TransitionFade::create(0.5f, MainScene::scene().get()));
+    SceneFactory::fadeTo(SceneId::Title, 0.5f);
 }
 
 bool LogoScene::onTouchBegan(Touch*) { return true; }

@@ -1,9 +1,9 @@
-#include "GameApplication.h"
+#include "shell/GameApplication.h"
 
-#include "DataManager.h"
-#include "LogoScene.h"
-#include "Modeljni.h"
-#include "TimeTest.h"
+#include "shell/LogoScene.h"
+#include "shell/Modeljni.h"
+#include "shell/TimeTest.h"
+#include "store/DataManager.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"

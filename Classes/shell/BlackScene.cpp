@@ -1,8 +1,10 @@
-#include "BlackScene.h"
+#include "shell/BlackScene.h"
 
-#include "DataManager.h"
-#include "MainScene.h"
-#include "Modeljni.h"
+#include "common/Destination.h"
+#include "common/SceneHolding.h"
+
+#include "shell/Modeljni.h"
+#include "store/DataManager.h"
 
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -18,13 +20,7 @@ constexpr int kAlbumClosed = 5;
 
 } // namespace
 
-RefPtr<Scene> BlackScene::scene() {
-    RefPtr<Scene> scene = Scene::create();
-    if (RefPtr<BlackScene> layer = create()) {
-        scene->addChild(layer.get());
-    }
-    return scene;
-}
+RefPtr<Scene> BlackScene::scene() { return sceneHolding<BlackScene>(); }
 
 RefPtr<BlackScene> BlackScene::create() { return createAndInit<BlackScene>(); }
 
@@ -56,9 +52,9 @@ void BlackScene::androidCheckRoot() {
     }
     unschedule(kPollTimer);
     if (response == kAlbumPictureReady) {
-        log("BlackScene: the frame editor is not built yet");
+        notBuiltYet("BlackScene", sceneDestination(0, "the frame editor"));
     } else {
-        log("BlackScene: the photo frame gallery is not built yet");
+        notBuiltYet("BlackScene", sceneDestination(0, "the photo frame gallery"));
     }
 }
 

@@ -12,10 +12,9 @@
 #include "engine/Ref.h"
 #include "engine/Sprite.h"
 
-#include "MakeupStrokeHost.h"
-#include "ModelSprite.h"
-
-constexpr int kModelLayerTag = 1000000;
+#include "common/GameTags.h"
+#include "model/MakeupStrokeHost.h"
+#include "model/ModelSprite.h"
 
 class ModelLayer : public engine::Layer {
 public:

@@ -1,4 +1,4 @@
-#include "DataManager.h"
+#include "store/DataManager.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "Office.h"
+#include "common/GameTags.h"
+#include "common/Room.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -16,19 +17,6 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
-
-#if __has_include("MakeupRoom.h")
-#include "MakeupRoom.h"
-#define GLAMDRIFT_HAS_MAKEUP_ROOM 1
-#endif
-#if __has_include("HairRoom.h")
-#include "HairRoom.h"
-#define GLAMDRIFT_HAS_HAIR_ROOM 1
-#endif
-#if __has_include("DressRoom.h")
-#include "DressRoom.h"
-#define GLAMDRIFT_HAS_DRESS_ROOM 1
-#endif
 
 namespace {
 
@@ -86,12 +74,6 @@ bool questIsUsable(const QuestRecord& q) {
     return q.model >= -1 && q.model < kModelCount && isTheme(q.theme) && q.slot >= 0 &&
            q.slot <= static_cast<int32_t>(ItemSlot::Lips) && q.item >= -1 && q.item < kItemCount &&
            q.templateId >= -1 && q.templateId < kQuestListSize;
-}
-
-template <typename T> T* roomOnRunningScene(int tag) {
-    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
-    if (scene == nullptr) return nullptr;
-    return dynamic_cast<T*>(scene->getChildByTag(tag));
 }
 
 } // namespace
@@ -438,28 +420,7 @@ bool DataManager::loadAppData() {
     return loaded;
 }
 
-Office* DataManager::getOfficeRoom() const { return roomOnRunningScene<Office>(kOfficeTag); }
-
-MakeupRoom* DataManager::getMakeupRoom() const {
-#ifdef GLAMDRIFT_HAS_MAKEUP_ROOM
-    return roomOnRunningScene<MakeupRoom>(kMakeupRoomTag);
-#else
-    return nullptr;
-#endif
-}
-
-HairRoom* DataManager::getHairRoom() const {
-#ifdef GLAMDRIFT_HAS_HAIR_ROOM
-    return roomOnRunningScene<HairRoom>(kHairRoomTag);
-#else
-    return nullptr;
-#endif
-}
-
-DressRoom* DataManager::getDressRoom() const {
-#ifdef GLAMDRIFT_HAS_DRESS_ROOM
-    return roomOnRunningScene<DressRoom>(kDressRoomTag);
-#else
-    return nullptr;
-#endif
-}
+Room* DataManager::getOfficeRoom() const { return roomWithTag(kOfficeTag); }
+Room* DataManager::getMakeupRoom() const { return roomWithTag(kMakeupRoomTag); }
+Room* DataManager::getHairRoom() const { return roomWithTag(kHairRoomTag); }
+Room* DataManager::getDressRoom() const { return roomWithTag(kDressRoomTag); }

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "DataManager.h"
-#include "QuestTables.h"
-#include "_PreDefine.h"
+#include "common/GameTags.h"
 #include "engine/Log.h"
+#include "store/DataManager.h"
+#include "store/QuestTables.h"
+#include "store/_PreDefine.h"
 
 namespace {
 
@@ -104,18 +105,19 @@ int DataManager::questCheck(int value) {
 
         const int32_t m = r.model;
         const bool isModel = m >= 0 && currentModel == m;
-        const bool inShow = currentRoom == 4 && isModel && currentTheme == r.theme;
+        const bool inShow = currentRoom == kRoomFashionShow && isModel && currentTheme == r.theme;
         bool done = false;
         switch (static_cast<QuestType>(r.type)) {
         case QuestType::ModelHire:
         case QuestType::ModelSelection: done = m >= 0 && m < kModelCount && models[m].hired != 0 && m == value; break;
-        case QuestType::Makeup: done = currentRoom == 1 && isModel; break;
+        case QuestType::Makeup: done = currentRoom == kRoomMakeup && isModel; break;
         case QuestType::FashionShow: done = inShow && showKind == 1; break;
         case QuestType::PhotoShoot:
         case QuestType::SpecialPhotoShoot:
-            done = (currentRoom == 5 && isModel) || (currentRoom == 4 && isModel && showPhotoSaved != 0);
+            done = (currentRoom == kRoomCamera && isModel) ||
+                   (currentRoom == kRoomFashionShow && isModel && showPhotoSaved != 0);
             break;
-        case QuestType::FrameChange: done = currentRoom == 6; break;
+        case QuestType::FrameChange: done = currentRoom == kRoomPhotoFrames; break;
         case QuestType::ThemeShow: done = inShow && showKind == 2; break;
         case QuestType::ItemShow:
             if (inShow && showKind == 3) {

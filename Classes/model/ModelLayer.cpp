@@ -1,16 +1,17 @@
-#include "ModelLayer.h"
+#include "model/ModelLayer.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "DataManager.h"
-#include "_PreDefine.h"
+#include "common/GameTags.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
+#include "store/DataManager.h"
+#include "store/_PreDefine.h"
 
 using namespace engine;
 
@@ -642,9 +643,9 @@ void ModelLayer::GuestInit() {
 
     int slotCount = kModelSpriteCount;
     switch (dm->currentRoom) {
-    case 0: slotCount = 8; break;
-    case 1: slotCount = 5; break;
-    case 2: slotCount = 6; break;
+    case kRoomOffice: slotCount = 8; break;
+    case kRoomMakeup: slotCount = 5; break;
+    case kRoomHair: slotCount = 6; break;
     default: break;
     }
 

@@ -1,10 +1,9 @@
-#include "Office.h"
+#include "office/Office.h"
 
-#include "DataManager.h"
-#include "ModelLayer.h"
-#include "Modeljni.h"
-#include "SpriteHelpers.h"
-#include "StringTotal.h"
+#include "common/ButtonGuard.h"
+#include "common/Destination.h"
+#include "common/GameTags.h"
+#include "common/SpriteHelpers.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/ColorLayer.h"
@@ -17,6 +16,10 @@
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
+#include "model/ModelLayer.h"
+#include "shell/Modeljni.h"
+#include "store/DataManager.h"
+#include "store/StringTotal.h"
 
 using namespace engine;
 
@@ -24,15 +27,9 @@ Office* officeLayer = nullptr;
 
 namespace {
 
-constexpr const char* kCountKey = "countNumber";
-
 Size winSize() { return Director::getInstance()->getWinSize(); }
 
-void clickSound() {
-    if (DataManager::getInstance()->effectsOn) {
-        AudioEngine::getInstance()->playEffect("button_2.ogg");
-    }
-}
+constexpr const char* kWho = "Office";
 
 // The model's place on the office floor, shared by the first build and every rebuild.
 void placeModel(ModelLayer* layer) {
@@ -53,13 +50,7 @@ RefPtr<Scene> Office::scene() {
     return scene;
 }
 
-RefPtr<Office> Office::create() {
-    RefPtr<Office> office = RefPtr<Office>::adopt(new Office());
-    if (!office->init()) {
-        return nullptr;
-    }
-    return office;
-}
+RefPtr<Office> Office::create() { return createAndInit<Office>(); }
 
 Office::~Office() {
     if (officeLayer == this) {
@@ -76,8 +67,6 @@ bool Office::init() {
     return initWithOffice();
 }
 
-void Office::notBuiltYet(const char* what) { engine::log("Office: %s is not built yet", what); }
-
 bool Office::initWithOffice() {
     DataManager* dm = DataManager::getInstance();
     const Size win = winSize();
@@ -88,7 +77,7 @@ bool Office::initWithOffice() {
     dm->mixedThemeOutfit = 0;
 
     if (dm->tutorialActive) {
-        notBuiltYet("tutorial layer (stage 1)");
+        notBuiltYet(kWho, layerDestination(kTutorialLayerTag, "tutorial layer (stage 1)"));
     }
 
     if (dm->officeMusicPlaying == 0) {
@@ -101,7 +90,7 @@ bool Office::initWithOffice() {
     }
 
     dm->itemInit();
-    dm->currentRoom = 0;
+    dm->currentRoom = kRoomOffice;
 
     // Enter from black: the cover lifts while the panels jump in.
     if (RefPtr<ColorLayer> cover = ColorLayer::create(Color4B{0, 0, 0, 255})) {
@@ -117,7 +106,7 @@ bool Office::initWithOffice() {
     badgeJumps = 0;
     dm->standardLook = 1;
     dm->popupOpen = 0;
-    countTicks = 0;
+    bar.countTicks = 0;
 
     if (dm->currentModel != -1) {
         if (RefPtr<ModelLayer> layer = ModelLayer::create()) {
@@ -144,7 +133,7 @@ bool Office::initWithOffice() {
         addChild(bar, 1);
     }
 
-    buildCounters(topY);
+    bar.build(this, TopBar::Layout{topY}, [this](Ref* sender) { soundMute(sender); });
     buildBottomButtons();
 
     if (RefPtr<ParticleSystem> steam = ParticleSystem::createSmoke()) {
@@ -201,58 +190,6 @@ bool Office::initWithOffice() {
         dm->saveAppData();
     }
     return true;
-}
-
-void Office::buildCounters(float topY) {
-    DataManager* dm = DataManager::getInstance();
-    const Size win = winSize();
-    const float W = win.width;
-
-    if (RefPtr<Sprite> button = Sprite::create("button_level.png")) {
-        button->setPosition(W / 10 + 10, topY + 2);
-        levelButton = button.get();
-        addChild(button, 4);
-        if (RefPtr<Sprite> fill = Sprite::create("button_level_bar.png")) {
-            if (RefPtr<ProgressTimer> bar = ProgressTimer::create(fill)) {
-                bar->setType(ProgressTimerType::Bar);
-                bar->setMidpoint({0, 0});
-                bar->setBarChangeRate({1, 0});
-                bar->setPosition(73.5f, 15.5f);
-                bar->setPercentage(100);
-                levelBar = bar.get();
-                button->addChild(bar);
-            }
-        }
-    }
-
-    if (RefPtr<Sprite> dia = Sprite::create("button_dia.png")) {
-        dia->setPosition(W / 2 + 17, topY + 1.5f);
-        diamondCounter = dia.get();
-        addChild(dia, 2);
-    }
-    if (RefPtr<Sprite> coin = Sprite::create("button_bgcoin.png")) {
-        coin->setPosition(W / 3, topY + 1.5f);
-        coinCounter = coin.get();
-        addChild(coin, 2);
-    }
-
-    RefPtr<MenuItemImage> sound =
-        MenuItemImage::create("sound_up.png", "sound_down.png", [this](Ref* sender) { soundMute(sender); });
-    if (sound) {
-        sound->setPosition(W - 20, topY + 1.5f);
-        if (RefPtr<Menu> menu = Menu::create({sound})) {
-            menu->setPosition(0, 0);
-            soundMenu = menu.get();
-            addChild(menu, 2);
-        }
-    }
-
-    NumberSetting(dm->diamonds, diamondCounter);
-    NumberSetting(dm->coins, coinCounter);
-    LevelNumberSetting(dm->fameLevel, levelButton);
-    if (levelBar) {
-        levelBar->runAction(setLevelBar(dm->levelPercent, dm->levelPercent));
-    }
 }
 
 void Office::buildBottomButtons() {
@@ -366,7 +303,7 @@ void Office::openPopup(int kind, Vec2 position, int z, Vec2 slide) {
     case 22: name = "sound settings popup (kind 22)"; break;
     default: break;
     }
-    notBuiltYet(name);
+    notBuiltYet(kWho, popupDestination(kind, name));
 }
 
 void Office::createModelLayer() {
@@ -387,84 +324,31 @@ void Office::createModelLayer() {
 
 void Office::reward(int id) {
     (void)id;
-    notBuiltYet("reward layer");
-}
-
-void Office::levelVarEvent() {
-    DataManager* dm = DataManager::getInstance();
-    if (dm->levelBarPending && levelBar) {
-        if (dm->levelUpPending) {
-            levelBar->runAction(Sequence::create({setLevelBar(dm->previousLevelPercent, 100),
-                                                  CallFunc::create([this] { levelUpEffect(); }), DelayTime::create(1),
-                                                  setLevelBar(0, dm->levelPercent)}));
-        } else {
-            levelBar->runAction(setLevelBar(dm->previousLevelPercent, dm->levelPercent));
-        }
-    }
-    dm->levelBarPending = 0;
+    notBuiltYet(kWho, layerDestination(kRewardLayerTag, "reward layer"));
 }
 
 void Office::levelUpEffect() {
     openPopup(13, {0, 0}, 10, {0, 0});
-    LevelNumberSetting(DataManager::getInstance()->fameLevel, levelButton);
-}
-
-void Office::NumberSchedule() {
-    countTicks = 0;
-    schedule([this](float dt) { countNumber(dt); }, kCountKey, 0.05f, 35, 0.1f);
-}
-
-void Office::countNumber(float) {
-    DataManager* dm = DataManager::getInstance();
-    if (countTicks == 0) {
-        countValue = dm->coins - dm->lastCoinGain;
-    }
-    countValue += 10;
-    // A gain that is not a multiple of 10 would step past the balance; land on it instead.
-    if (countValue > dm->coins) {
-        countValue = dm->coins;
-    }
-    NumberSetting(countValue, coinCounter);
-    if (countValue == dm->coins) {
-        countTicks = 0;
-        unschedule(kCountKey);
-    }
-    ++countTicks;
+    bar.redrawLevel();
 }
 
 void Office::AlbumButtonClicked() {
-    DataManager* dm = DataManager::getInstance();
-    if (dm->purchasePopupOpen || dm->popupOpen) {
-        return;
-    }
-    clickSound();
-    notBuiltYet("photo frame scene");
+    if (!buttonPressed()) return;
+    notBuiltYet(kWho, sceneDestination(0, "photo frame scene"));
 }
 
 void Office::FashionShowButtonClicked() {
-    DataManager* dm = DataManager::getInstance();
-    if (dm->purchasePopupOpen || dm->popupOpen) {
-        return;
-    }
-    clickSound();
+    if (!buttonPressed()) return;
     openPopup(2, {0, -100}, 10, {0, 100});
 }
 
 void Office::GuestButtonClicked() {
-    DataManager* dm = DataManager::getInstance();
-    if (dm->purchasePopupOpen || dm->popupOpen) {
-        return;
-    }
-    clickSound();
+    if (!buttonPressed()) return;
     openPopup(12, {0, -100}, 10, {0, 100});
 }
 
 void Office::QuestButtonClicked() {
-    DataManager* dm = DataManager::getInstance();
-    if (dm->purchasePopupOpen || dm->popupOpen) {
-        return;
-    }
-    clickSound();
+    if (!buttonPressed()) return;
     if (newBadge) {
         newBadge->stopAllActions();
         newBadge->removeFromParent(true);
@@ -474,29 +358,20 @@ void Office::QuestButtonClicked() {
 }
 
 void Office::fittingButtonClicked() {
-    DataManager* dm = DataManager::getInstance();
-    if (dm->purchasePopupOpen || dm->popupOpen) {
-        return;
-    }
-    clickSound();
+    if (!buttonPressed()) return;
     // The fitting flags and the paused tune belong to the room that takes over; without it
     // they would only leave the office in a fitting that never started.
-    notBuiltYet("makeup room (free fitting)");
+    notBuiltYet(kWho, sceneDestination(kMakeupRoomTag, "makeup room (free fitting)"));
 }
 
 void Office::soundMute(Ref*) {
-    DataManager* dm = DataManager::getInstance();
-    if (dm->tutorialActive || dm->numberGateOpen || dm->purchasePopupOpen || dm->popupOpen) {
-        return;
-    }
-    clickSound();
+    if (!buttonPressed(kBlockedByTutorial | kBlockedByNumberGate | kBlockedByModal)) return;
     openPopup(22, {0, 100}, 1000, {0, -100});
 }
 
 void Office::onTouchesBegan(const std::vector<Touch*>& touches) {
-    DataManager* dm = DataManager::getInstance();
-    if (touches.empty() || dm->numberGateOpen || dm->popupOpen || dm->purchasePopupOpen || dm->rewardOpen ||
-        dm->tutorialActive) {
+    if (touches.empty() ||
+        modalBlocked(kBlockedByNumberGate | kBlockedByModal | kBlockedByReward | kBlockedByTutorial)) {
         return;
     }
     touchPoint = touches.front()->getLocation();
@@ -521,4 +396,4 @@ void Office::onTouchesBegan(const std::vector<Touch*>& touches) {
     }
 }
 
-void Office::keyBackClicked() { YesNoBox(stringType(578), stringType(577), stringType(0), stringType(1)); }
+void Office::keyBackClicked() { askToQuit(); }

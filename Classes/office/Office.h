@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "DataManager.h"
+#include "common/Room.h"
+#include "common/TopBar.h"
 #include "engine/Geometry.h"
 #include "engine/Layer.h"
 #include "engine/Ref.h"
@@ -16,19 +17,19 @@
 
 namespace engine {
 class ColorLayer;
-class Menu;
 class ParticleSystem;
-class ProgressTimer;
 class Touch;
 } // namespace engine
 
 class ModelLayer;
 
-class Office : public engine::Layer {
+class Office : public engine::Layer, public Room {
 public:
     // A new scene holding a new office; also makes it the `officeLayer`.
     static engine::RefPtr<engine::Scene> scene();
     static engine::RefPtr<Office> create();
+    // Use create(): a bare office has nothing on it until init().
+    Office() = default;
     ~Office() override;
 
     bool init() override;
@@ -38,12 +39,10 @@ public:
     void createModelLayer();
     // Show the reward layer for the reward waiting in the store.
     void reward(int id);
-    // Animate the level bar after an experience gain (and open the level-up popup on a rise).
-    void levelVarEvent();
-    void levelUpEffect();
-    // Count the coin display up to the balance after a coin gain.
-    void NumberSchedule();
-    void countNumber(float dt);
+
+    // The room contract: count-up, level bar and level-up popup over the office.
+    TopBar& statusBar() override { return bar; }
+    void levelUpEffect() override;
 
     // Bottom buttons and the sound button.
     void AlbumButtonClicked();
@@ -59,11 +58,8 @@ public:
     // Nodes of this office's own subtree; its children keep them alive.
     engine::Sprite* background = nullptr;
     engine::Sprite* topBar = nullptr;
-    engine::Sprite* levelButton = nullptr;
-    engine::ProgressTimer* levelBar = nullptr;
-    engine::Sprite* diamondCounter = nullptr;
-    engine::Sprite* coinCounter = nullptr;
-    engine::Menu* soundMenu = nullptr;
+    // Level badge, counters and sound button on the menu bar.
+    TopBar bar;
     ModelLayer* modelLayer = nullptr;
     engine::Sprite* questButton = nullptr;
     engine::Sprite* newBadge = nullptr;
@@ -81,20 +77,13 @@ public:
     engine::Rect frameRectB;
 
     engine::Vec2 touchPoint;
-    int32_t countValue = 0;
-    int32_t countTicks = 0;
     int32_t badgeJumps = 0;
 
 private:
-    Office() = default;
-
-    void buildCounters(float topY);
     void buildBottomButtons();
     void buildFramedPhotos();
     // Opens popup `kind` at `position` over the office, sliding by `slide` when not zero.
     void openPopup(int kind, engine::Vec2 position, int z, engine::Vec2 slide);
-    // Buttons whose destination is not part of the game yet name it in the log and stop.
-    static void notBuiltYet(const char* what);
 };
 
 // The most recently created office; the tutorial reaches the office through it. Cleared

@@ -6,11 +6,11 @@
 #include <memory>
 #include <vector>
 
-#include "DataManager.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/RenderTexture.h"
 #include "engine/Texture.h"
+#include "store/DataManager.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "TimeTest.h"
+#include "shell/TimeTest.h"
 
 #include <cstring>
 
-#include "AppTouch.h"
 #include "engine/Log.h"
+#include "shell/AppTouch.h"
 
 TimeTest* TimeTest::getInstance() {
     static TimeTest* instance = new TimeTest();

@@ -1,4 +1,4 @@
-#include "AppTouch.h"
+#include "shell/AppTouch.h"
 
 #include <algorithm>
 #include <chrono>

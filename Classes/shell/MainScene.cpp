@@ -1,10 +1,13 @@
-#include "MainScene.h"
+#include "shell/MainScene.h"
 
-#include "DataManager.h"
-#include "Modeljni.h"
-#include "Office.h"
-#include "SpriteHelpers.h"
-#include "StringTotal.h"
+#include "common/SceneHolding.h"
+
+#include "common/ButtonGuard.h"
+#include "common/SpriteHelpers.h"
+#include "shell/Modeljni.h"
+#include "shell/SceneFactory.h"
+#include "store/DataManager.h"
+#include "store/StringTotal.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -23,15 +26,7 @@ constexpr const char* kLogoTimer = "logoAction";
 
 } // namespace
 
-void askToQuit() { YesNoBox(stringType(578), stringType(577), stringType(0), stringType(1)); }
-
-RefPtr<Scene> MainScene::scene() {
-    RefPtr<Scene> scene = Scene::create();
-    if (RefPtr<MainScene> layer = create()) {
-        scene->addChild(layer.get());
-    }
-    return scene;
-}
+RefPtr<Scene> MainScene::scene() { return sceneHolding<MainScene>(); }
 
 RefPtr<MainScene> MainScene::create() { return createAndInit<MainScene>(); }
 
@@ -113,10 +108,8 @@ void MainScene::logoAction() {
 }
 
 void MainScene::startClicked() {
-    if (DataManager::getInstance()->effectsOn) {
-        AudioEngine::getInstance()->playEffect("button_2.ogg");
-    }
-    Director::getInstance()->replaceScene(Office::scene());
+    playButtonSound();
+    SceneFactory::replace(SceneId::Office);
 }
 
 void MainScene::keyBackClicked() { askToQuit(); }

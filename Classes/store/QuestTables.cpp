@@ -1,4 +1,4 @@
-#include "QuestTables.h"
+#include "store/QuestTables.h"
 
 #include <random>
 

@@ -33,6 +33,8 @@ private:
 void ANDROID_CallFunc(const char* name);
 void ANDROID_CallFuncInt(const char* name, int value);
 void YesNoBox(const std::string& title, const std::string& message, const std::string& yes, const std::string& no);
+// The quit question every scene asks on the back key; the host ends the game on "Yes".
+void askToQuit();
 void camera_Call(int cameraType);
 void camera_Take_Picture();
 void camera_rotation();

@@ -1,4 +1,4 @@
-#include "_PreDefine.h"
+#include "store/_PreDefine.h"
 
 #include <cstdio>
 

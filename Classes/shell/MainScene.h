@@ -28,6 +28,3 @@ public:
     // Which overlay logoAction shows next: 1 or 2.
     int32_t logoIndex = 1;
 };
-
-// The quit question every scene asks on the back key; the host ends the game on "Yes".
-void askToQuit();

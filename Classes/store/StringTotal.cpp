@@ -1,9 +1,9 @@
-#include "StringTotal.h"
+#include "store/StringTotal.h"
 
 #include <string>
 #include <vector>
 
-#include "DataManager.h"
+#include "store/DataManager.h"
 
 namespace {
 

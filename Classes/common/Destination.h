@@ -1,0 +1,35 @@
+#pragma once
+
+// Where a button or a step of the game leads: a popup of some kind, another scene, or a
+// layer over the current one. Targets that are not part of the game yet go through
+// notBuiltYet, which names them in the log and remembers the last one, so a test (or the
+// monkey) sees what was asked for in the same terms it will later see on the stage.
+
+#include <optional>
+#include <string>
+
+struct Destination {
+    enum class Kind { Popup, Scene, Layer };
+    Kind kind = Kind::Popup;
+    // The popup's kind, or the scene's or layer's tag (0 when it has none).
+    int id = 0;
+    std::string name;
+
+    [[nodiscard]] bool operator==(const Destination& o) const { return kind == o.kind && id == o.id; }
+};
+
+[[nodiscard]] inline Destination popupDestination(int kind, std::string name) {
+    return {Destination::Kind::Popup, kind, std::move(name)};
+}
+[[nodiscard]] inline Destination sceneDestination(int tag, std::string name) {
+    return {Destination::Kind::Scene, tag, std::move(name)};
+}
+[[nodiscard]] inline Destination layerDestination(int tag, std::string name) {
+    return {Destination::Kind::Layer, tag, std::move(name)};
+}
+
+// Logs "<who>: <name> is not built yet" and records `where` as the last such request.
+void notBuiltYet(const char* who, const Destination& where);
+// The last target asked for that is not built yet; cleared by forgetUnbuiltRequest.
+[[nodiscard]] const std::optional<Destination>& lastUnbuiltRequest();
+void forgetUnbuiltRequest();

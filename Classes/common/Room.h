@@ -1,0 +1,35 @@
+#pragma once
+
+// What the layers opened over a scene (popups, the reward layer, the tutorial) and the
+// store ask of the scene below them. The office, the three styling rooms and the fashion
+// show implement it; they are found on the running scene by their tag, so a popup never
+// needs to know which room it is over.
+
+class TopBar;
+
+class Room {
+public:
+    // The room's counters, level bar and sound button.
+    [[nodiscard]] virtual TopBar& statusBar() = 0;
+
+    // Coin count-up after a reward was booked.
+    virtual void NumberSchedule();
+    // Level bar after an experience gain; on a level-up it calls levelUpEffect.
+    virtual void levelVarEvent();
+    // The level-up popup over this room, and the new level in the badge.
+    virtual void levelUpEffect() = 0;
+    // A popup over the room closed: its sound button takes touches again.
+    virtual void soundMenuEnabled(bool enabled);
+    // The room's picker shows a theme's ownership as drawn when it was built; after the
+    // theme opened (or the theme changed) it is built again. Rooms without one ignore it.
+    virtual void rebuildPicker() {}
+
+protected:
+    Room() = default;
+    ~Room() = default;
+};
+
+// The room whose root layer carries `tag` on the running scene, or null.
+[[nodiscard]] Room* roomWithTag(int tag);
+// The room the store's `currentRoom` names, when it is the one showing; else null.
+[[nodiscard]] Room* runningRoom();

@@ -1,0 +1,16 @@
+#pragma once
+
+// The body every scene class's static scene() shares: a new engine scene holding a new
+// instance of the scene's layer. A layer that fails to build leaves the scene empty, so the
+// director still has something to show.
+
+#include "engine/Ref.h"
+#include "engine/Scene.h"
+
+template <typename Layer> engine::RefPtr<engine::Scene> sceneHolding() {
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    if (scene) {
+        if (engine::RefPtr<Layer> layer = Layer::create()) scene->addChild(layer);
+    }
+    return scene;
+}
