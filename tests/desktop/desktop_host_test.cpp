@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "OpenedTarget.h"
+
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -328,6 +330,7 @@ TEST_F(DesktopHostTest, AlbumHandsTheWaitingSceneThePictureFromTheEnvironment) {
     startHost();
 
     store->cameraType = 2;
+    harness::forgetOpened();
     testing::internal::CaptureStderr();
     Director::getInstance()->replaceScene(BlackScene::scene());
     harness->step(3);
@@ -340,7 +343,7 @@ TEST_F(DesktopHostTest, AlbumHandsTheWaitingSceneThePictureFromTheEnvironment) {
     EXPECT_EQ(copied.getHeight(), 40);
     EXPECT_TRUE(near(copied.pixelAt(5, 5), kGreen));
     // The scene's poll took the answer, and the indicator it switched on went off again.
-    EXPECT_NE(log.find("BlackScene: the frame editor is not built yet"), std::string::npos) << log;
+    EXPECT_EQ(harness::describe(harness::takeOpened()), harness::describe(sceneDestination(0, "the frame editor")));
     size_t on = log.find("host: waiting indicator on");
     size_t off = log.find("host: waiting indicator off");
     ASSERT_NE(on, std::string::npos) << log;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "OpenedTarget.h"
+#include "common/GameTags.h"
 #include "engine/AudioEngine.h"
 #include "engine/Bridge.h"
 #include "engine/Director.h"
@@ -37,13 +39,6 @@ std::string shownNumber(Node* counter) {
         out = label->getString() + out;
     }
     return out;
-}
-
-// How often `what` occurs in `text`.
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
 }
 
 std::string shownLevel(Node* badge) {
@@ -275,20 +270,19 @@ TEST_F(OfficeTest, LevelBarFillsAndShowsTheLevelUpOnARise) {
 }
 
 TEST_F(OfficeTest, RatingPromptIsAskedOnceAtLevelThreeAndRemembered) {
+    const Destination prompt = popupDestination(21, "rating prompt");
     dm->fameLevel = 2;
-    testing::internal::CaptureStderr();
+    harness::forgetOpened();
     enter();
-    EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "rating prompt"), 0);
+    EXPECT_FALSE(harness::takeOpened());
     EXPECT_EQ(dm->ratePromptPending, 1);
 
     dm->fameLevel = 3;
-    testing::internal::CaptureStderr();
     enter();
-    EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "rating prompt"), 1);
+    EXPECT_EQ(harness::takeOpened(), prompt);
     EXPECT_EQ(dm->ratePromptPending, 0);
-    testing::internal::CaptureStderr();
     enter();
-    EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "rating prompt"), 0);
+    EXPECT_FALSE(harness::takeOpened());
     // The cleared flag is in the save file: reloading brings it back as 0.
     dm->ratePromptPending = 1;
     ASSERT_TRUE(dm->loadAppData());
@@ -335,36 +329,29 @@ TEST_F(OfficeTest, TouchesRouteToTheButtonUnderTheFinger) {
 // fashion show, fitting, model, quest; only when none of them is hit do the award button
 // and then the framed photos act, both of them if both are hit.
 TEST_F(OfficeTest, OverlappingAreasActInTheTouchOrder) {
-    BridgeRegistry& reg = Bridge::registry();
-    reg.registerStatic(
-        kHostClass, "cppCall", "()Ljava/lang/Object;",
-        [&reg](BridgeObject, const std::vector<BridgeValue>&) -> BridgeValue { return reg.newObject(kHostClass); });
-    reg.registerMethod(kHostClass, "callWebView", "()V", [](BridgeObject, const std::vector<BridgeValue>&) {
-        engine::log("Office test: web view opened");
-        return BridgeValue{};
-    });
+    fakeHost();
     using Area = Rect Office::*;
     const Area all[] = {&Office::pictureRect, &Office::fashionShowRect, &Office::fittingRect, &Office::modelRect,
                         &Office::questRect,   &Office::awardRect,       &Office::frameRectA,  &Office::frameRectB};
+    const std::string frames = harness::describe(sceneDestination(0, "photo frame scene"));
+    const std::string web = "callWebView";
     struct Case {
         std::vector<Area> under; // the areas under the finger
         std::vector<std::string> acted;
     };
-    const std::string album = "photo frame scene is not built yet";
-    const std::string web = "web view opened";
     const Case cases[] = {
-        {{all[0], all[1], all[2], all[3], all[4], all[5], all[6], all[7]}, {album}},
+        {{all[0], all[1], all[2], all[3], all[4], all[5], all[6], all[7]}, {frames}},
         {{&Office::fashionShowRect, &Office::fittingRect, &Office::modelRect, &Office::questRect, &Office::awardRect,
           &Office::frameRectA},
-         {"fashion show popup (kind 2) is not built yet"}},
+         {"popup 2"}},
         {{&Office::fittingRect, &Office::modelRect, &Office::questRect, &Office::awardRect},
-         {"makeup room (free fitting) is not built yet"}},
-        {{&Office::modelRect, &Office::questRect, &Office::frameRectB}, {"model popup (kind 12) is not built yet"}},
-        {{&Office::questRect, &Office::awardRect, &Office::frameRectA}, {"quest list popup (kind 1) is not built yet"}},
-        {{&Office::awardRect, &Office::frameRectA}, {web, album}},
-        {{&Office::awardRect, &Office::frameRectB}, {web, album}},
+         {harness::describe(sceneDestination(kMakeupRoomTag, "makeup room (free fitting)"))}},
+        {{&Office::modelRect, &Office::questRect, &Office::frameRectB}, {"popup 12"}},
+        {{&Office::questRect, &Office::awardRect, &Office::frameRectA}, {"popup 1"}},
+        {{&Office::awardRect, &Office::frameRectA}, {web, frames}},
+        {{&Office::awardRect, &Office::frameRectB}, {web, frames}},
         {{&Office::awardRect}, {web}},
-        {{&Office::frameRectB}, {album}},
+        {{&Office::frameRectB}, {frames}},
         {{}, {}},
     };
     const Vec2 finger(300, 200);
@@ -373,46 +360,38 @@ TEST_F(OfficeTest, OverlappingAreasActInTheTouchOrder) {
         Office* office = enter();
         for (Area a : all) office->*a = Rect(-100, -100, 1, 1);
         for (Area a : cases[i].under) office->*a = Rect(finger.x - 10, finger.y - 10, 20, 20);
-        testing::internal::CaptureStderr();
+        hostCalls.clear();
+        harness::forgetOpened();
         h->tap(finger);
-        const std::string log = testing::internal::GetCapturedStderr();
-        std::vector<std::string> acted;
-        for (size_t at = 0; (at = log.find("glamdrift: ", at)) != std::string::npos;) {
-            at += 11;
-            std::string line = log.substr(at, log.find('\n', at) - at);
-            for (const char* prefix : {"Office: ", "Office test: "}) {
-                if (line.rfind(prefix, 0) == 0) acted.push_back(line.substr(std::string(prefix).size()));
-            }
-        }
-        EXPECT_EQ(acted, cases[i].acted) << log;
+        std::vector<std::string> acted = hostCalls;
+        if (std::optional<Destination> opened = harness::takeOpened()) acted.push_back(harness::describe(opened));
+        EXPECT_EQ(acted, cases[i].acted);
     }
 }
 
-// Targets that are not part of the game yet: the office stays as it is and names them once.
-TEST_F(OfficeTest, ButtonsWithoutTheirTargetNameItAndLeaveTheOfficeAlone) {
+// Targets that are not part of the game yet: the office stays as it is and asks for them.
+TEST_F(OfficeTest, ButtonsOpenTheirTargetAndLeaveTheOfficeAlone) {
     Office* office = enter();
     h->advance(0.7f);
     const int32_t theme = dm->currentTheme = 2;
     struct Case {
         Rect Office::*rect;
-        const char* named;
+        Destination opened;
     };
     const Case cases[] = {
-        {&Office::pictureRect, "photo frame scene is not built yet"},
-        {&Office::fittingRect, "makeup room (free fitting) is not built yet"},
-        {&Office::modelRect, "model popup (kind 12) is not built yet"},
-        {&Office::fashionShowRect, "fashion show popup (kind 2) is not built yet"},
-        {&Office::frameRectA, "photo frame scene is not built yet"},
+        {&Office::pictureRect, sceneDestination(0, "photo frame scene")},
+        {&Office::fittingRect, sceneDestination(kMakeupRoomTag, "makeup room")},
+        {&Office::modelRect, popupDestination(12, "model popup")},
+        {&Office::fashionShowRect, popupDestination(2, "show popup")},
+        {&Office::frameRectA, sceneDestination(0, "photo frame scene")},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.named);
+        SCOPED_TRACE(harness::describe(c.opened));
         const Rect r = office->*c.rect;
-        testing::internal::CaptureStderr();
+        harness::forgetOpened();
         h->tap({r.midX(), r.midY()});
         h->step();
-        const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(count(log, "is not built yet"), 1) << log;
-        EXPECT_EQ(count(log, c.named), 1) << log;
+        EXPECT_EQ(harness::takeOpened(), c.opened);
         EXPECT_EQ(h->find<Office>(kOfficeTag), office);
         EXPECT_EQ(dm->fittingMode, 0);
         EXPECT_EQ(dm->standardLook, 1);
@@ -424,18 +403,22 @@ TEST_F(OfficeTest, ButtonsWithoutTheirTargetNameItAndLeaveTheOfficeAlone) {
     const Vec2 sound(480 - 20, office->topBar->getPositionY() + 1.5f);
     for (uint8_t tutorial : {1, 0}) {
         dm->tutorialActive = tutorial;
-        testing::internal::CaptureStderr();
+        harness::forgetOpened();
         h->tap(sound);
         h->step();
-        const std::string log = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(count(log, "sound settings popup (kind 22) is not built yet"), tutorial ? 0 : 1) << log;
+        const std::optional<Destination> opened = harness::takeOpened();
+        if (tutorial) {
+            EXPECT_FALSE(opened) << harness::describe(opened);
+        } else {
+            EXPECT_EQ(opened, popupDestination(22, "sound options"));
+        }
     }
 
     // A reward waiting when the office opens asks for the reward layer.
     dm->pendingReward = 4;
-    testing::internal::CaptureStderr();
+    harness::forgetOpened();
     enter();
-    EXPECT_EQ(count(testing::internal::GetCapturedStderr(), "reward layer is not built yet"), 1);
+    EXPECT_EQ(harness::takeOpened(), layerDestination(kRewardLayerTag, "reward layer"));
 }
 
 // The lettered buttons come in each language's own art (a missing one fails the harness).

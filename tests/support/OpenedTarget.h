@@ -1,0 +1,35 @@
+#pragma once
+
+// What the player's last action opened, in the terms the stage shows: a popup of some kind,
+// a scene or a layer with its tag. Targets that are not in the game yet are read from the
+// game's record of requests for them, so a test asserts the target the same way before and
+// after it lands; only this helper learns where to look for a new one. Game tests only.
+
+#include <optional>
+#include <string>
+
+#include "common/Destination.h"
+
+namespace harness {
+
+// The target opened since the last call (or since forgetOpened), if any; reading it forgets it.
+inline std::optional<Destination> takeOpened() {
+    std::optional<Destination> opened = lastUnbuiltRequest();
+    forgetUnbuiltRequest();
+    return opened;
+}
+
+inline void forgetOpened() { forgetUnbuiltRequest(); }
+
+// "popup 2", "scene 2229513 (makeup room)", "layer 12837142": how a failing test names a target.
+inline std::string describe(const std::optional<Destination>& target) {
+    if (!target) return "nothing";
+    switch (target->kind) {
+    case Destination::Kind::Popup: return "popup " + std::to_string(target->id);
+    case Destination::Kind::Scene: return "scene " + std::to_string(target->id) + " (" + target->name + ")";
+    case Destination::Kind::Layer: return "layer " + std::to_string(target->id);
+    }
+    return "?";
+}
+
+} // namespace harness
