@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/ModelSprite.h"
+#include "store/ModelSprite.h"
 
 // What the makeup room does for the model layer when a face colour is picked: take the
 // stick away, arm the stroke for a face zone and hand the player a stick of that colour.

@@ -11,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 #include "store/DataManager.h"
+#include "store/ItemLooks.h"
 #include "store/_PreDefine.h"
 
 using namespace engine;
@@ -19,17 +20,6 @@ namespace {
 
 // Face images by model and colour index: eyes, eyebrows, lips.
 const char* const spriteNameList[3] = {"guest%d_eyes%d.png", "guest%d_eyebrows%d.png", "guest%d_lips%d.png"};
-
-// Where and how one item is drawn: its file, centre in model space, depth among the
-// model's parts, the catalog run it belongs to, and whether owning it is checked.
-struct Placement {
-    std::string image;
-    Vec2 position;
-    int z = 0;
-    ThemeType runTheme = ThemeType::Dress;
-    ItemSlot runSlot = ItemSlot::Dress;
-    bool checkOwned = false;
-};
 
 std::string formatName(const char* pattern, int index) {
     char buf[96];
@@ -41,236 +31,6 @@ std::string formatName(const char* pattern, int model, int index) {
     char buf[96];
     std::snprintf(buf, sizeof buf, pattern, model, index);
     return buf;
-}
-
-// Prefixes of the themes that build their names from a pattern, by theme number.
-const char* const kThemePrefix[5] = {"", "jeans", "hip", "punk", "wedding"};
-
-std::string themed(int theme, const char* part, int index) {
-    return std::string(kThemePrefix[theme]) + "_" + part + "_" + std::to_string(index) + ".png";
-}
-
-// The slot table. False when the theme has no image family for the slot.
-bool describe(ModelSprite slot, int theme, int index, Placement& p) {
-    const bool jhp = theme >= 1 && theme <= 3; // jeans, hip-hop, punk
-    p.runTheme = ThemeType(theme);
-    switch (slot) {
-    case ModelSprite::Hair:
-        if (theme < 0 || theme > 4) {
-            return false;
-        }
-        p.runSlot = ItemSlot::Hair;
-        p.image = theme == 0 ? std::string(hairList[index]) : themed(theme, "hair", index);
-        p.position = {131.5f, 648};
-        p.z = 5;
-        return true;
-    case ModelSprite::Dress:
-        if (theme == 0) {
-            p.runSlot = ItemSlot::Dress;
-            p.image = DressSpriteList[index];
-            p.position = index < 8 ? Vec2{119, 288.5f} : Vec2{280, 309.5f};
-        } else if (jhp) {
-            p.runSlot = ItemSlot::Upclo;
-            p.image = themed(theme, "upclo", index);
-            p.position = {115, 500};
-        } else if (theme == 4) {
-            p.runSlot = ItemSlot::Dress;
-            p.image = themed(theme, "dress", index);
-            p.position = {167, 327.5f};
-        } else {
-            return false;
-        }
-        p.z = 3;
-        p.checkOwned = true;
-        return true;
-    case ModelSprite::Mask:
-        if (theme == 0) {
-            p.runSlot = ItemSlot::Mask;
-            p.image = formatName("masquerade_mask_%d.png", index);
-            p.position = {126, 709};
-        } else if (theme == 2 || theme == 3) {
-            p.runSlot = ItemSlot::Hat;
-            p.image = themed(theme, "hat", index);
-            p.position = {123, 745.5f};
-        } else {
-            return false;
-        }
-        p.z = 6;
-        p.checkOwned = true;
-        return true;
-    case ModelSprite::Earring:
-        p.runSlot = ItemSlot::Earring;
-        if (theme == 0) {
-            p.image = earringList[index];
-            p.position = index < 8 ? Vec2{129, 684} : Vec2{128, 692.5f};
-        } else if (jhp) {
-            p.image = themed(theme, "earring", index);
-            p.position = {128, 690.5f};
-        } else if (theme == 4) {
-            p.image = themed(theme, "earring", index);
-            p.position = {129, 694};
-        } else {
-            return false;
-        }
-        p.z = 5;
-        return true;
-    case ModelSprite::Necklace:
-        p.runSlot = ItemSlot::Necklace;
-        if (theme == 0) {
-            p.image = necklaceList[index];
-            p.position = index < 8 ? Vec2{130, 625} : Vec2{130, 634};
-        } else if (jhp) {
-            p.image = themed(theme, "necklace", index);
-            p.position = {129, 570.5f};
-        } else if (theme == 4) {
-            p.image = themed(theme, "necklace", index);
-            p.position = {135, 644};
-        } else {
-            return false;
-        }
-        p.z = 3;
-        return true;
-    case ModelSprite::Bracelet:
-        p.runSlot = ItemSlot::Bracelet;
-        if (theme == 0) {
-            p.image = braceletList[index];
-            p.position = {21.5f, 426.5f};
-            p.z = 1;
-        } else if (jhp) {
-            p.image = themed(theme, "bracelet", index);
-            p.position = {119, 423};
-            p.z = 2;
-        } else if (theme == 4) {
-            p.image = themed(theme, "bracelet", index);
-            p.position = {22, 400};
-            p.z = 1;
-        } else {
-            return false;
-        }
-        return true;
-    case ModelSprite::Shoes:
-        p.runSlot = ItemSlot::Shoes;
-        p.checkOwned = true;
-        if (theme == 0) {
-            p.image = ShoesSpriteList[index];
-            p.position = index < 8 ? Vec2{147, 104.5f} : Vec2{155.5f, 48};
-            p.z = 1;
-        } else if (theme == 1) {
-            p.image = themed(theme, "shoes", index);
-            p.position = {147, 104.5f};
-            // Two of the jeans shoes are boots worn inside the trouser legs.
-            p.z = (index == 1 || index == 2) ? 1 : 3;
-        } else if (theme == 2 || theme == 3) {
-            p.image = themed(theme, "shoes", index);
-            p.position = {147, 104.5f};
-            p.z = 2;
-        } else if (theme == 4) {
-            p.image = themed(theme, "shoes", index);
-            p.position = {150, 51.5f};
-            p.z = 1;
-        } else {
-            return false;
-        }
-        return true;
-    case ModelSprite::Crown:
-        p.runSlot = ItemSlot::Crown;
-        if (theme == 0) {
-            p.image = CrownSpriteList[index];
-            p.position = {129, 745};
-        } else if (theme == 4) {
-            p.image = themed(theme, "crown", index);
-            p.position = {130, 756.5f};
-        } else {
-            return false;
-        }
-        p.z = 5;
-        p.checkOwned = true;
-        return true;
-    case ModelSprite::Bag:
-        if (!jhp) {
-            return false;
-        }
-        p.runSlot = ItemSlot::Bag;
-        p.image = themed(theme, "bag", index);
-        p.position = {91.5f, 355};
-        if (theme == 1) {
-            p.z = 0;
-        } else if (theme == 2) {
-            // Shoulder bags hang in front of the arm.
-            p.z = (index == 3 || index == 6 || index == 7 || index == 8) ? 10 : 1;
-        } else {
-            p.z = (index == 4 || index == 8) ? 10 : 1;
-        }
-        p.checkOwned = true;
-        return true;
-    case ModelSprite::Bouquet:
-        p.runTheme = ThemeType::Wedding;
-        p.runSlot = ItemSlot::Bouquet;
-        p.image = formatName("wedding_bouquet_%d.png", index);
-        p.position = {108, 381.5f};
-        p.z = 4;
-        p.checkOwned = true;
-        return true;
-    case ModelSprite::Glove:
-        p.runTheme = ThemeType::Wedding;
-        p.runSlot = ItemSlot::Gloves;
-        p.image = formatName("wedding_gloves_%d.png", index);
-        p.position = {116.5f, 443};
-        p.z = 1;
-        p.checkOwned = true;
-        return true;
-    case ModelSprite::Veil:
-        p.runTheme = ThemeType::Wedding;
-        p.runSlot = ItemSlot::Veil;
-        p.image = weddingVeilAddr[index];
-        p.position = {26.5f, 431};
-        // Back veils hang behind the body, front veils over the face.
-        p.z = p.image.find("_b.png") != std::string::npos ? -1 : 5;
-        p.checkOwned = true;
-        return true;
-    case ModelSprite::Upperclo:
-        if (!jhp) {
-            return false;
-        }
-        p.runSlot = ItemSlot::Upperclo;
-        p.image = themed(theme, "upperclo", index);
-        p.position = {119, 529.5f};
-        p.z = 4;
-        p.checkOwned = true;
-        return true;
-    case ModelSprite::Downclo:
-        if (!jhp) {
-            return false;
-        }
-        p.runSlot = ItemSlot::Downclo;
-        p.image = themed(theme, "downclo", index);
-        p.position = {116, 261};
-        // Punk trousers 9 are tucked into the socks.
-        p.z = (theme == 3 && index == 9) ? 0 : 2;
-        p.checkOwned = true;
-        return true;
-    case ModelSprite::Glasses:
-        if (!jhp) {
-            return false;
-        }
-        p.runSlot = ItemSlot::Sunglasses;
-        p.image = themed(theme, "sunglasses", index);
-        p.position = {129, 708.5f};
-        p.z = 5;
-        p.checkOwned = true;
-        return true;
-    case ModelSprite::Socks:
-        if (theme != 2 && theme != 3) {
-            return false;
-        }
-        p.runSlot = ItemSlot::Socks;
-        p.image = themed(theme, "socks", index);
-        p.position = {122.5f, 238};
-        p.z = 0;
-        p.checkOwned = true;
-        return true;
-    default: return false;
-    }
 }
 
 // Which slots forget the item on a second tap. Hair and the garments keep their index so
@@ -286,18 +46,6 @@ bool clearsOutfitOnToggle(ModelSprite slot) {
 }
 
 bool validModel(int model) { return model >= 0 && model < kModelCount; }
-
-// The catalog run an item of `slot` in `theme` belongs to; false when the theme has none.
-bool runOf(ModelSprite slot, int theme, ThemeType& runTheme, ItemSlot& runSlot) {
-    Placement p;
-    // Index 0 exists in every run, so describing it is always within the name tables.
-    if (!describe(slot, theme, 0, p)) {
-        return false;
-    }
-    runTheme = p.runTheme;
-    runSlot = p.runSlot;
-    return true;
-}
 
 } // namespace
 
@@ -392,16 +140,15 @@ RefPtr<Sprite> ModelLayer::buildItem(ModelSprite slot, int index) {
     const int theme = themeFor(slot);
     ThemeType runTheme;
     ItemSlot runSlot;
-    if (index < 0 || !runOf(slot, theme, runTheme, runSlot)) {
+    if (index < 0 || !itemRun(slot, theme, runTheme, runSlot)) {
         return nullptr;
     }
-    // An index past the end of the run names no item (and no entry of the name tables).
-    if (index >= itemRunLength(runTheme, runSlot)) {
+    ItemLook p;
+    // An index past the end of the run names no item.
+    if (!itemLook(slot, theme, index, p)) {
         engine::log("ModelLayer: no item %d in slot %d of theme %d", index, int(slot), theme);
         return nullptr;
     }
-    Placement p;
-    describe(slot, theme, index, p);
     if (p.checkOwned) {
         const int id = firstItemId(runTheme, runSlot) + index;
         if (DataManager::getInstance()->items[id].state != kItemOwned) {

@@ -14,7 +14,7 @@
 
 #include "common/GameTags.h"
 #include "model/MakeupStrokeHost.h"
-#include "model/ModelSprite.h"
+#include "store/ModelSprite.h"
 
 class ModelLayer : public engine::Layer {
 public:

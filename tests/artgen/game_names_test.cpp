@@ -12,6 +12,7 @@
 #include <string>
 
 #include "asset_files.h"
+#include "store/ItemLooks.h"
 #include "store/StringTotal.h"
 #include "store/_PreDefine.h"
 
@@ -46,6 +47,24 @@ TEST(GameNames, EveryCatalogItemHasItsImageAndThumbnail) {
         }
     }
     EXPECT_EQ(items, kItemCount);
+}
+
+// What the model layer and the pickers draw for every slot, theme and item, from the slot
+// table (the wedding bracelets are worn as pictures of their own, not the catalog's).
+TEST(GameNames, EverySlotOfTheModelHasItsWornImageAndThumbnail) {
+    int looks = 0;
+    for (int slot = int(ModelSprite::Hair); slot < kModelSpriteCount; ++slot) {
+        for (int theme = 0; theme < kWearableThemeCount; ++theme) {
+            ItemLook look;
+            for (int i = 0; itemLook(ModelSprite(slot), theme, i, look); ++i) {
+                SCOPED_TRACE(look.image);
+                expectKnown(look.image);
+                expectKnown(look.thumbnail);
+                ++looks;
+            }
+        }
+    }
+    EXPECT_GT(looks, 600);
 }
 
 TEST(GameNames, NameTablesAndModelImages) {

@@ -12,6 +12,7 @@
 #include "model/ModelLayer.h"
 #include "scene_test_app.h"
 #include "store/DataManager.h"
+#include "store/ItemLooks.h"
 #include "store/_PreDefine.h"
 
 using namespace engine;
@@ -134,6 +135,29 @@ TEST_F(ModelLayerTest, SlotTableGivesImagePlaceAndDepth) {
         EXPECT_EQ(s->getZOrder(), c.z) << c.image;
         EXPECT_EQ(*ModelLayer::outfitField(c.slot), c.index) << c.image;
     }
+}
+
+// The worn image is the catalog's for every run but the wedding bracelets, whose catalog
+// entries name bouquet pictures 9..12 while the model wears bracelet pictures.
+TEST(ItemLooks, WornImagesAreTheCatalogsButForTheWeddingBracelets) {
+    int runs = 0, differing = 0;
+    for (int slot = int(ModelSprite::Hair); slot < kModelSpriteCount; ++slot) {
+        for (int theme = 0; theme < kWearableThemeCount; ++theme) {
+            ItemLook look;
+            for (int i = 0; itemLook(ModelSprite(slot), theme, i, look); ++i) {
+                runs += i == 0;
+                EXPECT_EQ(look.thumbnail, itemThumbnailName(look.runTheme, look.runSlot, i));
+                if (look.image == itemImageName(look.runTheme, look.runSlot, i)) continue;
+                ++differing;
+                EXPECT_EQ(look.runTheme, ThemeType::Wedding);
+                EXPECT_EQ(look.runSlot, ItemSlot::Bracelet);
+                EXPECT_EQ(itemImageName(look.runTheme, look.runSlot, i),
+                          "wedding_bouquet_" + std::to_string(i + 9) + ".png");
+            }
+        }
+    }
+    EXPECT_EQ(differing, 4);
+    EXPECT_GT(runs, 40);
 }
 
 TEST_F(ModelLayerTest, ThemesWithoutAFamilyOrIndicesPastTheListGiveNothing) {
