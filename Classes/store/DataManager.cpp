@@ -240,10 +240,7 @@ std::string DataManager::getFilePath() const { return engine::FileUtils::getInst
 std::string DataManager::getFilePath(const std::string& name) const { return getFilePath() + name; }
 
 bool DataManager::existFile(const std::string& name) const {
-    FILE* f = std::fopen(getFilePath(name).c_str(), "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
-    return true;
+    return engine::FileUtils::getInstance()->isFileExist(getFilePath(name));
 }
 
 bool DataManager::writeFileAtomically(const std::string& name, const unsigned char* data, size_t size) const {

@@ -14,6 +14,7 @@
 #include "engine/HeadlessGLContext.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/ProgramName.h"
 #include "engine/TextureCache.h"
 #include "engine/WindowGLContext.h"
 
@@ -258,6 +259,7 @@ bool hasDisplay() {
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::setProgramName("glamdrift");
     Run run;
     if (auto error = parseOptions(argc, argv, run.options)) {
         std::fprintf(stderr, "glamdrift: %s\n%s", error->c_str(), usageText());
