@@ -317,7 +317,6 @@ int main(int argc, char** argv) {
 
     Director* director = Director::getInstance();
     director->setOpenGLView(run.backend.get(), run.context().framePixels());
-    RenderBackend::setCurrent(run.backend.get());
 
     run.shotsDir = opt.shots;
     if (run.shotsDir.empty() && !run.window) {
@@ -385,7 +384,7 @@ int main(int argc, char** argv) {
     if (opt.javaHost) {
         JavaHost::stop();
     }
-    RenderBackend::setCurrent(nullptr);
+    director->detachOpenGLView();
     run.backend.reset();
     run.window.reset();
     run.headless.reset();
