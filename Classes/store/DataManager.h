@@ -63,6 +63,9 @@ struct SpecialRewardRecord {
     int32_t index;
 };
 
+// A free place of the quest list: no type, model, item or reward, any theme.
+[[nodiscard]] QuestRecord emptyQuestRecord();
+
 static_assert(sizeof(ItemRecord) == 20);
 static_assert(sizeof(ModelRecord) == 16 && offsetof(ModelRecord, hired) == 12);
 static_assert(sizeof(QuestRecord) == 40 && offsetof(QuestRecord, type) == 4 && offsetof(QuestRecord, specialId) == 36);

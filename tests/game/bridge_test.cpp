@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "AppHarness.h"
+#include "HostCallLog.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Bridge.h"
 #include "engine/Director.h"
-#include "host_call_log.h"
 #include "shell/GameApplication.h"
 #include "shell/Modeljni.h"
 #include "store/DataManager.h"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -31,10 +33,7 @@ namespace fs = std::filesystem;
 class Store : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("glamdrift-store-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = harness::freshTestDir("glamdrift-store-");
         engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
         DataManager::resetForTests();
     }

@@ -19,6 +19,7 @@
 #include "shell/TimeTest.h"
 #include "store/DataManager.h"
 
+#include "HostCallLog.h"
 #include "engine/AudioEngine.h"
 #include "engine/Bridge.h"
 #include "engine/Director.h"
@@ -28,7 +29,6 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
-#include "host_call_log.h"
 
 using namespace engine;
 
