@@ -142,7 +142,7 @@ public:
     // Writes the picture drawn into `renderTexture` as that frame's file and shows it at once.
     void saveFrame(engine::Size size, int cameraType, engine::RenderTexture* renderTexture);
     // None when the file cannot be read or no image can be built from it.
-    std::optional<engine::Image> loadFrameCCImage(engine::Size size, int cameraType);
+    std::optional<engine::Image> loadFrameImage(engine::Size size, int cameraType);
     void loadFrame();
 
     // The saved blocks as the raw memory images the files hold.

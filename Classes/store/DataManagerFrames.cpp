@@ -58,7 +58,7 @@ void DataManager::saveFrame(engine::Size size, int cameraType, engine::RenderTex
     *slot = texture.get();
 }
 
-std::optional<engine::Image> DataManager::loadFrameCCImage(engine::Size size, int cameraType) {
+std::optional<engine::Image> DataManager::loadFrameImage(engine::Size size, int cameraType) {
     const float scale = engine::Director::getInstance()->getContentScaleFactor();
     const int width = static_cast<int>(size.width * scale);
     const int height = static_cast<int>(size.height * scale);
@@ -83,7 +83,7 @@ void DataManager::loadFrame() {
     };
     for (const Frame& frame :
          {Frame{frame2x3Size, 2, &savedFrameTexture23}, Frame{frame3x2Size, 3, &savedFrameTexture32}}) {
-        std::optional<engine::Image> image = loadFrameCCImage(frame.size, frame.cameraType);
+        std::optional<engine::Image> image = loadFrameImage(frame.size, frame.cameraType);
         if (!image) continue;
         engine::RefPtr<engine::Texture> texture = engine::Texture::createWithImage(*image);
         if (!texture) continue;
