@@ -181,6 +181,23 @@ TEST(DesktopProgram, BareHeadlessRunLeavesScreenshotsInTheDataDirectoryAndSaysWh
     EXPECT_FALSE(fs::exists(shots + "at-8s.png"));
 }
 
+// The README's own example size: the run takes it and its final screenshot has that size.
+TEST(DesktopProgram, SizeOptionSetsTheFrame) {
+    std::string program = programPath();
+    ASSERT_TRUE(fs::exists(program)) << program;
+    TempDir dir;
+    std::string log = dir.path + "log.txt";
+    ASSERT_EQ(run({program, "--headless", "--demo", "--size", "1024x768", "--seconds", "0.2", "--shots",
+                   dir.path + "shots", "--data", dir.path + "data"},
+                  {}, log),
+              0)
+        << readFile(log);
+    Image last;
+    ASSERT_TRUE(last.initWithFile(dir.path + "shots/final.png")) << readFile(log);
+    EXPECT_EQ(last.getWidth(), 1024);
+    EXPECT_EQ(last.getHeight(), 768);
+}
+
 // A DISPLAY nobody answers on must not give a window nobody sees and nobody can close.
 TEST(DesktopProgram, DisplayThatDoesNotAnswerRunsHeadless) {
     std::string program = programPath();
