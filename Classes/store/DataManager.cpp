@@ -389,10 +389,13 @@ void DataManager::repairLoadedState() {
         if (!inRange(model.diamondPrice, 0, kMaxBalance)) model.diamondPrice = table[m].diamondPrice;
     }
 
-    // Drop unusable quests and close the gaps, so the list keeps its open-first order.
+    // Drop unusable quests and close the gaps, so the list keeps its open-first order. The
+    // first empty record ends the list, as every reader of it stops there; what a damaged
+    // file has behind it is never shown, so it is not kept either.
     int kept = 0;
     for (int i = 0; i < kQuestListSize; ++i) {
         QuestRecord q = quests[i];
+        if (q.type == static_cast<int32_t>(QuestType::None)) break;
         if (!questIsUsable(q)) continue;
         q.cleared = q.cleared != 0 ? 1 : 0;
         // Rewards are paid into the balances and ids counted up from the largest one.

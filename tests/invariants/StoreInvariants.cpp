@@ -18,6 +18,10 @@ public:
                                std::to_string(high));
         }
     }
+    // The same for field `field` of record `index` of `table`; the name is made only when broken.
+    void range(const char* table, int index, const char* field, int64_t v, int64_t low, int64_t high) {
+        if (v < low || v > high) range(std::string(table) + " " + std::to_string(index) + " " + field, v, low, high);
+    }
     void finite(const std::string& what, float v) {
         if (!std::isfinite(v)) m_broken.push_back(what + " is not a finite number");
     }
@@ -42,41 +46,38 @@ std::vector<std::string> storeViolations(const DataManager& dm) {
                             dm.necklaceIndex, dm.braceletIndex, dm.shoesIndex,    dm.crownIndex,
                             dm.bagIndex,      dm.bouquetIndex,  dm.gloveIndex,    dm.veilIndex,
                             dm.downcloIndex,  dm.glassesIndex,  dm.uppercloIndex, dm.socksIndex};
-    for (int i = 0; i < 16; ++i) c.range("worn slot " + std::to_string(i), worn[i], -1, kItemCount - 1);
+    for (int i = 0; i < 16; ++i) c.range("worn slot", i, "index", worn[i], -1, kItemCount - 1);
     c.range("currentTheme", dm.currentTheme, 0, kWearableThemeCount - 1);
     for (int id = 0; id < kItemCount; ++id) {
         const ItemRecord& it = dm.items[id];
-        const std::string name = "item " + std::to_string(id);
-        c.holds(name + " keeps its catalog theme and slot",
-                it.theme == itemCatalog()[id].theme && it.slot == itemCatalog()[id].slot);
-        c.range(name + " state", it.state, kItemOwned, kItemForDiamonds);
-        c.range(name + " coin price", it.coinPrice, 0, kMaxBalance);
-        c.range(name + " diamond price", it.diamondPrice, 0, kMaxBalance);
+        c.range("item", id, "theme", it.theme, itemCatalog()[id].theme, itemCatalog()[id].theme);
+        c.range("item", id, "slot", it.slot, itemCatalog()[id].slot, itemCatalog()[id].slot);
+        c.range("item", id, "state", it.state, kItemOwned, kItemForDiamonds);
+        c.range("item", id, "coin price", it.coinPrice, 0, kMaxBalance);
+        c.range("item", id, "diamond price", it.diamondPrice, 0, kMaxBalance);
     }
     for (int m = 0; m < kModelCount; ++m) {
         const ModelRecord& model = dm.models[m];
-        const std::string name = "model " + std::to_string(m);
-        c.range(name + " hired", model.hired, 0, 1);
-        c.range(name + " coin price", model.coinPrice, 0, kMaxBalance);
-        c.range(name + " diamond price", model.diamondPrice, 0, kMaxBalance);
+        c.range("model", m, "hired", model.hired, 0, 1);
+        c.range("model", m, "coin price", model.coinPrice, 0, kMaxBalance);
+        c.range("model", m, "diamond price", model.diamondPrice, 0, kMaxBalance);
     }
     bool ended = false;
     for (int i = 0; i < kQuestListSize; ++i) {
         const QuestRecord& q = dm.quests[i];
-        const std::string name = "quest " + std::to_string(i);
         if (q.type == static_cast<int32_t>(QuestType::None)) {
             ended = true;
             continue;
         }
-        c.holds(name + " follows the end of the list", !ended);
-        c.range(name + " type", q.type, 1, static_cast<int32_t>(QuestType::ModelSelection));
-        c.range(name + " cleared", q.cleared, 0, 1);
-        c.range(name + " model", q.model, -1, kModelCount - 1);
-        c.range(name + " item", q.item, -1, kItemCount - 1);
-        c.range(name + " templateId", q.templateId, -1, kQuestListSize - 1);
-        c.range(name + " specialId", q.specialId, -1, kMaxRunningNumber);
-        c.range(name + " rewardCoins", q.rewardCoins, -1, kMaxQuestReward);
-        c.range(name + " rewardExperience", q.rewardExperience, -1, kMaxQuestReward);
+        if (ended) c.holds("quest " + std::to_string(i) + " follows the end of the list", false);
+        c.range("quest", i, "type", q.type, 1, static_cast<int32_t>(QuestType::ModelSelection));
+        c.range("quest", i, "cleared", q.cleared, 0, 1);
+        c.range("quest", i, "model", q.model, -1, kModelCount - 1);
+        c.range("quest", i, "item", q.item, -1, kItemCount - 1);
+        c.range("quest", i, "templateId", q.templateId, -1, kQuestListSize - 1);
+        c.range("quest", i, "specialId", q.specialId, -1, kMaxRunningNumber);
+        c.range("quest", i, "rewardCoins", q.rewardCoins, -1, kMaxQuestReward);
+        c.range("quest", i, "rewardExperience", q.rewardExperience, -1, kMaxQuestReward);
     }
     c.range("tutorialStage", dm.tutorialStage, 0, kMaxRunningNumber);
     c.range("fameLevel", dm.fameLevel, 1, kMaxFameLevel);
