@@ -21,13 +21,15 @@ void pushFront(QuestRecord* list, const QuestRecord& r) {
     list[0] = r;
 }
 
-// The sum in 64 bits, kept between 0 and the largest balance: the purchase popup checks a
-// balance before it spends, so a sum outside that range only comes from a damaged value.
+// The sum in 64 bits, kept within the largest balance either way. Below zero is not
+// refused: the purchase popup checks a balance before it spends, and the store never did;
+// the bound only keeps a damaged value from wrapping around.
 int32_t boundedBalance(int32_t balance, int32_t change, const char* what) {
     const int64_t sum = int64_t{balance} + change;
-    const int64_t bounded = std::clamp<int64_t>(sum, 0, kMaxBalance);
-    if (bounded != sum)
+    const int64_t bounded = std::clamp<int64_t>(sum, -int64_t{kMaxBalance}, kMaxBalance);
+    if (bounded != sum) {
         engine::log("%s balance %lld kept at %lld", what, static_cast<long long>(sum), static_cast<long long>(bounded));
+    }
     return static_cast<int32_t>(bounded);
 }
 

@@ -271,6 +271,12 @@ TEST(DesktopProgram, WindowUnderXvfbTakesAClickAndShowsAFrame) {
     ASSERT_NE(number.find('\n'), std::string::npos) << readFile(dir.path + "xvfb.txt");
     std::string name = ":" + number.substr(0, number.find('\n'));
     std::vector<std::string> env{"DISPLAY=" + name, "SDL_AUDIODRIVER=dummy"};
+    // SDL unloads the X11 client libraries it opened when it quits, and what those still
+    // held then shows as leaked from a module no longer there, which no suppression can
+    // name. Only this window run goes without leak checking; every headless run keeps it.
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+        env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+    }
     bool up = run({xdotool, "getmouselocation"}, env, "/dev/null", 10) == 0;
     ASSERT_TRUE(up) << readFile(dir.path + "xvfb.txt");
 

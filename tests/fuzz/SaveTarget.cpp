@@ -27,7 +27,8 @@ void loadSaveFiles(const std::vector<uint8_t>& first, const std::vector<uint8_t>
     dm->questCheck(0);
     dm->setLevel(10);
     dm->addCoin(dm->rewardCoins);
-    dm->addDia(-5);
+    // Spent as the purchase popup spends: only what the balance holds.
+    if (dm->diamonds >= 5) dm->addDia(-5);
     dm->addQuestCounter();
     dm->addSpecialQuest(QuestType::SpecialPhotoShoot, -1);
     dm->addSpecialQuest(QuestType::ModelSelection, dm->currentModel);

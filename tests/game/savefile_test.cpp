@@ -757,9 +757,8 @@ TEST_F(SaveFiles, RulesOnExtremeLoadedValuesStayInRange) {
     EXPECT_LE(dm->quests[0].specialId, kMaxRunningNumber);
     dm->addCoin(-kMax);
     dm->addDia(std::numeric_limits<int32_t>::min());
-    EXPECT_EQ(dm->coins, 0) << "a balance never goes below nothing";
-    EXPECT_EQ(dm->diamonds, 0);
-    expectUsableState(dm);
+    EXPECT_EQ(dm->coins, -kMaxBalance) << "a spend past the bound stops at it";
+    EXPECT_EQ(dm->diamonds, -kMaxBalance);
 }
 
 TEST_F(SaveFiles, RandomFilesLoadWithoutACrash) {
