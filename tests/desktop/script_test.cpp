@@ -31,7 +31,9 @@ TEST(Script, DurationsOutsideADayAreRefused) {
         std::string error;
         const auto script = parseScript(c.text, error);
         EXPECT_EQ(script.has_value(), c.accepted) << error;
-        if (!c.accepted) EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+        if (!c.accepted) {
+            EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+        }
     }
 }
 

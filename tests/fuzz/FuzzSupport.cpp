@@ -8,10 +8,10 @@
 
 #include <unistd.h>
 
-#include "DataManager.h"
 #include "StoreInvariants.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "store/DataManager.h"
 
 namespace fs = std::filesystem;
 

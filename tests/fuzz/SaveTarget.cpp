@@ -1,8 +1,8 @@
 #include "SaveTarget.h"
 
-#include "DataManager.h"
 #include "FuzzSupport.h"
-#include "QuestTables.h"
+#include "store/DataManager.h"
+#include "store/QuestTables.h"
 
 namespace fuzz {
 

@@ -1,8 +1,8 @@
 // The two saved frame pictures ("save_frame_23", "save_frame_32", raw RGBA) as the store
 // loads them at start: any length and content gives the frame's own size or no picture.
-#include "DataManager.h"
 #include "FuzzSupport.h"
 #include "engine/Texture.h"
+#include "store/DataManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUpEngine();

@@ -1,9 +1,9 @@
 // The "Catwalkery2" block as fuzzed, scrambled with a valid checksum, beside a sound first file.
 #include <algorithm>
 
-#include "DataManager.h"
 #include "FuzzSupport.h"
 #include "SaveTarget.h"
+#include "store/DataManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUpEngine();

@@ -2,9 +2,9 @@
 // fuzzed byte reaches the load repair as a value (raw bytes mostly come out as noise).
 #include <algorithm>
 
-#include "DataManager.h"
 #include "FuzzSupport.h"
 #include "SaveTarget.h"
+#include "store/DataManager.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::setUpEngine();

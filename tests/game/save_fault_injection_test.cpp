@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "DataManager.h"
 #include "engine/ColorLayer.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
@@ -21,6 +20,7 @@
 #include "engine/RenderTexture.h"
 #include "fresh_game_fixture.h"
 #include "scene_test_app.h"
+#include "store/DataManager.h"
 
 namespace {
 
@@ -198,9 +198,9 @@ TEST(SaveFaultsFrames, EveryStepOfBothFrameFilesFailedOrKilledLeavesAWholePictur
     for (int cameraType : {2, 3}) {
         const std::string name = cameraType == 2 ? "save_frame_23" : "save_frame_32";
         dm->saveFrame(size, cameraType, oldPicture);
-        const std::optional<engine::Image> oldImage = dm->loadFrameCCImage(size, cameraType);
+        const std::optional<engine::Image> oldImage = dm->loadFrameImage(size, cameraType);
         dm->saveFrame(size, cameraType, newPicture);
-        const std::optional<engine::Image> newImage = dm->loadFrameCCImage(size, cameraType);
+        const std::optional<engine::Image> newImage = dm->loadFrameImage(size, cameraType);
         ASSERT_TRUE(oldImage && newImage);
         ASSERT_NE(oldImage->getData(), newImage->getData());
 
@@ -218,7 +218,7 @@ TEST(SaveFaultsFrames, EveryStepOfBothFrameFilesFailedOrKilledLeavesAWholePictur
                 FileUtils::getInstance()->setWriteFaultHookForTests(nullptr);
                 dm->pendingFrame23.clear();
                 dm->pendingFrame32.clear();
-                const std::optional<engine::Image> loaded = dm->loadFrameCCImage(size, cameraType);
+                const std::optional<engine::Image> loaded = dm->loadFrameImage(size, cameraType);
                 ASSERT_TRUE(loaded);
                 const bool isOld = loaded->getData() == oldImage->getData();
                 EXPECT_TRUE(isOld || loaded->getData() == newImage->getData());

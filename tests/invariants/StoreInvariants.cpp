@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "DataManager.h"
-#include "QuestTables.h"
-#include "_PreDefine.h"
+#include "store/DataManager.h"
+#include "store/QuestTables.h"
+#include "store/_PreDefine.h"
 
 namespace {
 

@@ -5,20 +5,16 @@
 #include <vector>
 
 #include "AppHarness.h"
-#include "DataManager.h"
-#include "Modeljni.h"
 #include "MonkeyScenes.h"
 #include "StoreInvariants.h"
+#include "bridge/Modeljni.h"
+#include "common/GameTags.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Scene.h"
+#include "store/DataManager.h"
 
 namespace {
-
-// Tags of the modal layers whose store flag says they are open.
-constexpr int kPopupLayerTag = 10002342;
-constexpr int kRewardLayerTag = 12837142;
-constexpr int kPurchasePopupTag = 918241;
 
 // How often each kind comes up, in the order of Monkey::Kind.
 constexpr int kWeights[] = {30, 12, 6, 6, 3, 4, 10, 25, 4};
@@ -78,7 +74,7 @@ void Monkey::play(Kind kind) {
         break;
     case Jump: {
         const std::vector<MonkeyScene>& scenes = monkeyScenes();
-        engine::Director::getInstance()->replaceScene(scenes[pick(static_cast<int>(scenes.size()))].enter());
+        SceneFactory::replace(scenes[pick(static_cast<int>(scenes.size()))].id);
         m_app.step();
         break;
     }

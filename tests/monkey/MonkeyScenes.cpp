@@ -1,16 +1,11 @@
 #include "MonkeyScenes.h"
 
-#include "BlackScene.h"
-#include "LogoScene.h"
-#include "MainScene.h"
-#include "Office.h"
-
 const std::vector<MonkeyScene>& monkeyScenes() {
     static const std::vector<MonkeyScene> scenes = {
-        {"logo", &LogoScene::scene},
-        {"title", &MainScene::scene},
-        {"office", &Office::scene},
-        {"waiting", &BlackScene::scene},
+        {"logo", SceneId::Logo},
+        {"title", SceneId::Title},
+        {"office", SceneId::Office},
+        {"waiting", SceneId::Black},
     };
     return scenes;
 }

@@ -1,16 +1,15 @@
 #pragma once
 
 // Every scene of the game the monkey may jump into. A scene that lands joins the monkey with
-// one line in MonkeyScenes.cpp: its name and its entry function.
+// one line in MonkeyScenes.cpp: its name and its SceneId.
 
 #include <vector>
 
-#include "engine/Ref.h"
-#include "engine/Scene.h"
+#include "shell/SceneFactory.h"
 
 struct MonkeyScene {
     const char* name;
-    engine::RefPtr<engine::Scene> (*enter)();
+    SceneId id;
 };
 
 [[nodiscard]] const std::vector<MonkeyScene>& monkeyScenes();

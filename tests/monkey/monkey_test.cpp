@@ -8,13 +8,13 @@
 #include <string>
 
 #include "AppHarness.h"
-#include "DataManager.h"
-#include "GameApplication.h"
-#include "Modeljni.h"
 #include "Monkey.h"
+#include "bridge/Modeljni.h"
 #include "engine/Bridge.h"
 #include "engine/Director.h"
 #include "engine/MessageBox.h"
+#include "shell/GameApplication.h"
+#include "store/DataManager.h"
 
 namespace {
 
