@@ -20,6 +20,8 @@
 #include "model/ModelLayer.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
+#include "tutorial/TutorialLayer.h"
+#include "tutorial/TutorialSteps.h"
 
 using namespace engine;
 
@@ -77,7 +79,7 @@ bool Office::initWithOffice() {
     dm->mixedThemeOutfit = 0;
 
     if (dm->tutorialActive) {
-        notBuiltYet(kWho, layerDestination(kTutorialLayerTag, "tutorial layer (stage 1)"));
+        if (RefPtr<TutorialLayer> tutorial = TutorialLayer::create(kTutorialOffice)) addChild(tutorial, 100);
     }
 
     if (dm->officeMusicPlaying == 0) {
