@@ -5,6 +5,10 @@
 #include "engine/TransitionCrossFade.h"
 #include "engine/TransitionFade.h"
 #include "office/Office.h"
+#include "photo/CameraSaveScene.h"
+#include "photo/CameraUIScene.h"
+#include "photo/FrameEditScene.h"
+#include "photo/PhotoFrameScene.h"
 #include "shell/BlackScene.h"
 #include "shell/LogoScene.h"
 #include "shell/MainScene.h"
@@ -19,6 +23,10 @@ RefPtr<Scene> create(SceneId id) {
     case SceneId::Title: return MainScene::scene();
     case SceneId::Office: return Office::scene();
     case SceneId::Black: return BlackScene::scene();
+    case SceneId::CameraUI: return CameraUIScene::scene();
+    case SceneId::CameraSave: return CameraSaveScene::scene();
+    case SceneId::PhotoFrames: return PhotoFrameScene::scene();
+    case SceneId::FrameEdit: return FrameEditScene::scene();
     }
     return nullptr;
 }

@@ -15,6 +15,11 @@ enum class SceneId {
     Title,
     Office,
     Black,
+    // The photo studio: the live camera, the photo result, the frame gallery and editor.
+    CameraUI,
+    CameraSave,
+    PhotoFrames,
+    FrameEdit,
 };
 
 namespace SceneFactory {
