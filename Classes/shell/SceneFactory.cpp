@@ -1,5 +1,6 @@
 #include "shell/SceneFactory.h"
 
+#include "common/GameTags.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/TransitionCrossFade.h"
@@ -17,6 +18,10 @@ using namespace engine;
 
 namespace SceneFactory {
 
+namespace {
+std::optional<SceneId> s_lastRequest;
+}
+
 RefPtr<Scene> create(SceneId id) {
     switch (id) {
     case SceneId::Logo: return LogoScene::scene();
@@ -32,18 +37,39 @@ RefPtr<Scene> create(SceneId id) {
 }
 
 void replace(SceneId id) {
+    s_lastRequest = id;
     if (RefPtr<Scene> scene = create(id)) Director::getInstance()->replaceScene(scene);
 }
 
 void fadeTo(SceneId id, float seconds) {
+    s_lastRequest = id;
     if (RefPtr<Scene> scene = create(id))
         Director::getInstance()->replaceScene(TransitionFade::create(seconds, scene.get()));
 }
 
 void crossFadeTo(SceneId id, float seconds) {
+    s_lastRequest = id;
     if (RefPtr<Scene> scene = create(id)) {
         Director::getInstance()->replaceScene(TransitionCrossFade::create(seconds, scene.get()));
     }
 }
+
+Destination destinationOf(SceneId id) {
+    switch (id) {
+    case SceneId::Logo: return sceneDestination(0, "logo scene");
+    case SceneId::Title: return sceneDestination(0, "title scene");
+    case SceneId::Office: return sceneDestination(kOfficeTag, "office");
+    case SceneId::Black: return sceneDestination(0, "waiting scene");
+    case SceneId::CameraUI: return sceneDestination(0, "camera scene");
+    case SceneId::CameraSave: return sceneDestination(0, "photo result scene");
+    case SceneId::PhotoFrames: return sceneDestination(0, "photo frame scene");
+    case SceneId::FrameEdit: return sceneDestination(0, "frame editor");
+    }
+    return sceneDestination(0, "unknown scene");
+}
+
+const std::optional<SceneId>& lastRequest() { return s_lastRequest; }
+
+void forgetLastRequest() { s_lastRequest.reset(); }
 
 } // namespace SceneFactory

@@ -24,6 +24,7 @@
 #include "DesktopHost.h"
 #include "bridge/Modeljni.h"
 #include "shell/BlackScene.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 
 #include "engine/Application.h"
@@ -343,7 +344,7 @@ TEST_F(DesktopHostTest, AlbumHandsTheWaitingSceneThePictureFromTheEnvironment) {
     EXPECT_EQ(copied.getHeight(), 40);
     EXPECT_TRUE(near(copied.pixelAt(5, 5), kGreen));
     // The scene's poll took the answer, and the indicator it switched on went off again.
-    EXPECT_EQ(harness::describe(harness::takeOpened()), harness::describe(sceneDestination(0, "the frame editor")));
+    EXPECT_EQ(harness::takeOpened(), SceneFactory::destinationOf(SceneId::FrameEdit));
     size_t on = log.find("host: waiting indicator on");
     size_t off = log.find("host: waiting indicator off");
     ASSERT_NE(on, std::string::npos) << log;
