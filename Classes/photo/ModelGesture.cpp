@@ -20,7 +20,9 @@ bool startsOnBlocker(const std::vector<Touch*>& touches, const Node* blocker) {
 void ModelGesture::start(const Node* model) {
     TOUCH_INIT();
     baseScale = curScale = model ? model->getScale() : 1.0f;
-    baseRotation = model ? model->getRotation() : 0.0f;
+    // The running rotation starts where she stands too: a release copies it into the base,
+    // and a drag that never set it would otherwise turn her upright at the next pinch.
+    baseRotation = curRotation = model ? model->getRotation() : 0.0f;
     touchStart[0] = touchStart[1] = Vec2{0, 0};
 }
 

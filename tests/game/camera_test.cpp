@@ -131,6 +131,14 @@ TEST_F(CameraTest, PinchScalesAndTurnTurnsAboutWhereSheStands) {
     EXPECT_NEAR(model->getRotation(), -135, 0.5) << "turns add up";
 }
 
+TEST_F(CameraTest, ADragBeforeAPinchKeepsHerTurn) {
+    Node* model = camera->model();
+    h->drag(open(), open() + Vec2(-20, 0));
+    h->pinch(open(), 60, 66);
+    EXPECT_NEAR(model->getRotation(), -90, 0.5);
+    EXPECT_NEAR(model->getScale(), 0.55f, 1e-3);
+}
+
 TEST_F(CameraTest, LiftingOnePinchFingerDoesNotStartADrag) {
     Node* model = camera->model();
     auto& d = h->driver();

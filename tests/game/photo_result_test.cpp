@@ -117,6 +117,7 @@ TEST_F(PhotoResultTest, TheModelStandsAsAtTheShotAndCanStillBeMoved) {
     EXPECT_NEAR(model->getPosition().y, 150, 0.01);
     h->pinch({150, 150}, 50, 100);
     EXPECT_NEAR(model->getScale(), 1.2f, 1e-3);
+    EXPECT_NEAR(model->getRotation(), -70, 0.5) << "the drag before kept her turn";
 }
 
 TEST_F(PhotoResultTest, ALiftOverTheHiddenBarLeavesThatFingerInTheTracker) {
