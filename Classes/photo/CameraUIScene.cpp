@@ -4,6 +4,7 @@
 #include "common/SceneHolding.h"
 #include "common/SpriteHelpers.h"
 #include "engine/Director.h"
+#include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
 #include "shell/Modeljni.h"
@@ -40,6 +41,7 @@ CameraUIScene::~CameraUIScene() {
     // Only the camera's surface is see-through; every other scene clears to black.
     Director::getInstance()->setClearColor(Color4F{0, 0, 0, 1});
     removeAllChildren(true);
+    TextureCache::getInstance()->removeUnusedTextures();
 }
 
 bool CameraUIScene::init() {
@@ -166,6 +168,7 @@ void CameraUIScene::onTouchesEnded(const std::vector<Touch*>& touches) {
             dm->photoModelRotation = m->getRotation();
             dm->photoModelScale = m->getScale();
         }
+        dm->cameraShotTaken = 1;
         camera_Take_Picture();
         dm->questCheck(-1);
     }

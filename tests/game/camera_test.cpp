@@ -228,6 +228,7 @@ TEST_F(CameraTest, TheShutterWaitsASecondAfterASwitch) {
     EXPECT_EQ(dm->photoModelPos, model->getPosition());
     EXPECT_EQ(dm->photoModelRotation, model->getRotation());
     EXPECT_NEAR(dm->photoModelScale, 0.75f, 1e-3);
+    EXPECT_EQ(dm->cameraShotTaken, 1);
     EXPECT_EQ(dm->pendingRewardQuestType, static_cast<int32_t>(QuestType::PhotoShoot));
     EXPECT_EQ(dm->pendingReward, 7);
 }
