@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bridge/Modeljni.h"
 #include "common/SceneHolding.h"
 #include "common/SpriteHelpers.h"
 #include "engine/Director.h"
@@ -11,7 +12,6 @@
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
 #include "photo/HostPicture.h"
-#include "shell/Modeljni.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
@@ -20,7 +20,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kPictureFile = "keshTempSavePic.png";
 constexpr float kButtonsHiddenSeconds = 4.0f;
 
 // Localized button images.
@@ -53,7 +52,7 @@ bool CameraSaveScene::init() {
     return true;
 }
 
-void CameraSaveScene::getCameraPicture() { loadCapturedPicture(kPictureFile); }
+void CameraSaveScene::getCameraPicture() { loadCapturedPicture(kCameraPictureFile); }
 
 void CameraSaveScene::initVar() {
     DataManager* dm = DataManager::getInstance();

@@ -1,5 +1,6 @@
 #include "photo/CameraUIScene.h"
 
+#include "bridge/Modeljni.h"
 #include "common/GameTags.h"
 #include "common/SceneHolding.h"
 #include "common/SpriteHelpers.h"
@@ -7,7 +8,6 @@
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
-#include "shell/Modeljni.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 

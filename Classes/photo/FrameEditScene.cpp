@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "bridge/AppTouch.h"
+#include "bridge/Modeljni.h"
 #include "common/SceneHolding.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -14,8 +16,6 @@
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "photo/HostPicture.h"
-#include "shell/AppTouch.h"
-#include "shell/Modeljni.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
@@ -24,7 +24,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kAlbumFile = "keshTempSavePic2.png";
 constexpr int kOkTag = 0;
 constexpr int kBackTag = 1;
 // "Select a different photo from Pictures."
@@ -52,7 +51,7 @@ bool FrameEditScene::init() {
     return true;
 }
 
-void FrameEditScene::getCameraPicture() { loadCapturedPicture(kAlbumFile); }
+void FrameEditScene::getCameraPicture() { loadCapturedPicture(kAlbumPictureFile); }
 
 void FrameEditScene::initVar() {
     DataManager* dm = DataManager::getInstance();
@@ -139,7 +138,7 @@ void FrameEditScene::initVar() {
 
 void FrameEditScene::pictureUnreadable() {
     engine::log("FrameEditScene: the album picture %s could not be read",
-                DataManager::getInstance()->getFilePath(kAlbumFile).c_str());
+                DataManager::getInstance()->getFilePath(kAlbumPictureFile).c_str());
     MessageBox(stringType(kOtherPhotoEntry), stringType(kOtherPhotoEntry));
     SceneFactory::replace(SceneId::PhotoFrames);
 }

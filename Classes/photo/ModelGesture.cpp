@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "bridge/AppTouch.h"
 #include "common/SpriteHelpers.h"
 #include "engine/Node.h"
 #include "engine/Touch.h"
-#include "shell/AppTouch.h"
 
 using namespace engine;
 

@@ -1,5 +1,6 @@
 #include "photo/PhotoFrameScene.h"
 
+#include "bridge/Modeljni.h"
 #include "common/ButtonGuard.h"
 #include "common/GameTags.h"
 #include "common/SceneHolding.h"
@@ -10,7 +11,6 @@
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
-#include "shell/Modeljni.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"

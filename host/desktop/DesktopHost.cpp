@@ -43,9 +43,6 @@ constexpr int kRawAlbumPicture = 3;
 constexpr int kRawAlbumClosed = 4;
 constexpr int kRawNoOtherCamera = 5;
 
-constexpr const char* kCameraFile = "keshTempSavePic.png";
-constexpr const char* kAlbumFile = "keshTempSavePic2.png";
-
 std::string env(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -357,7 +354,7 @@ void DesktopHost::cameraStart() {
 }
 
 void DesktopHost::cameraTakePicture() {
-    std::string target = engine::FileUtils::getInstance()->getWritablePath() + kCameraFile;
+    std::string target = engine::FileUtils::getInstance()->getWritablePath() + kCameraPictureFile;
     const bool wasOn = m_camera->isOn();
     if (!wasOn && !m_camera->start()) {
         log("host: no camera to take a picture with");
@@ -401,7 +398,7 @@ void DesktopHost::cameraChange() {
 
 void DesktopHost::callPhotoAlbum() {
     std::optional<std::string> chosen = chooseAlbumPicture();
-    std::string target = engine::FileUtils::getInstance()->getWritablePath() + kAlbumFile;
+    std::string target = engine::FileUtils::getInstance()->getWritablePath() + kAlbumPictureFile;
     if (!chosen) {
         log("host: album closed without a choice");
         answerLater(kRawAlbumClosed);
@@ -519,7 +516,7 @@ void DesktopHost::emailContestSend() {
     Director::getInstance()->runAtFrameEnd([this] {
         std::string attachment = m_lastSaved;
         if (attachment.empty()) {
-            attachment = engine::FileUtils::getInstance()->getWritablePath() + kCameraFile;
+            attachment = engine::FileUtils::getInstance()->getWritablePath() + kCameraPictureFile;
         }
         std::ifstream in(attachment, std::ios::binary);
         std::vector<char> picture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

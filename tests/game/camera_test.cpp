@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "bridge/AppTouch.h"
 #include "engine/Director.h"
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
@@ -14,7 +15,6 @@
 #include "photo/CameraSaveScene.h"
 #include "photo/CameraUIScene.h"
 #include "photo_fixture.h"
-#include "shell/AppTouch.h"
 #include "shell/SceneFactory.h"
 
 using namespace engine;

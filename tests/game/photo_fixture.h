@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
+#include "HostCallLog.h"
+#include "bridge/Modeljni.h"
 #include "engine/Bridge.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/MessageBox.h"
 #include "engine/Scene.h"
-#include "host_call_log.h"
 #include "scene_test_app.h"
-#include "shell/Modeljni.h"
 #include "store/DataManager.h"
 
 namespace photo_test {

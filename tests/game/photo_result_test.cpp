@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "bridge/AppTouch.h"
 #include "common/SpriteHelpers.h"
 #include "engine/Director.h"
 #include "engine/MessageBox.h"
@@ -15,7 +16,6 @@
 #include "photo/CameraSaveScene.h"
 #include "photo/CameraUIScene.h"
 #include "photo_fixture.h"
-#include "shell/AppTouch.h"
 #include "shell/SceneFactory.h"
 
 using namespace engine;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/ProgramName.h"
 #include "OpenedTarget.h"
+#include "engine/ProgramName.h"
 
 #include <algorithm>
 #include <filesystem>
