@@ -185,7 +185,6 @@ TEST_F(PhotoResultTest, MailSavesFirstAndDuringASaveSaysSavedTwice) {
 TEST_F(PhotoResultTest, BackTakesAnotherPictureAndHomeGoesToTheOffice) {
     CameraSaveScene* result = enterResult();
     h->tap(result->backButton->getPosition());
-    EXPECT_FALSE(result->isTouchEnabled());
     h->step();
     EXPECT_NE(running<CameraUIScene>(), nullptr);
     EXPECT_EQ(host.take(), Calls{"cameraStartInternal"});

@@ -452,7 +452,8 @@ TEST(Startup, BlackSceneOpensTheAlbumOrCameraAndWaits) {
         harness::forgetOpened();
         store->cameraResponse = answer;
         h->step();
-        EXPECT_FALSE(black->isScheduled("androidCheckRoot")) << "response " << answer;
+        // The waiting scene has gone (and its poll with it).
+        EXPECT_EQ(runningLayer<BlackScene>(), nullptr) << "response " << answer;
         EXPECT_EQ(harness::takeOpened(), SceneFactory::destinationOf(next)) << "response " << answer;
     }
 }
