@@ -47,6 +47,7 @@ const char* usageText() {
     return "usage: glamdrift [--headless] [--seconds N] [--script FILE] [--shots DIR] [--size WxH]\n"
            "                 [--data DIR] [--assets DIR] [--lang CODE] [--demo] [--fps]\n"
            "                 [--java-host [CLASSPATH]] [--start-scene NAME]\n"
+           "                 [--demo-tutorial] [--tutorial-hints]\n"
            "  --headless      no window (also when there is no display or no window can open)\n"
            "  --seconds N     stop after N seconds (headless: the script's length, else 8 with a\n"
            "                  screenshot every 2)\n"
@@ -63,7 +64,11 @@ const char* usageText() {
            "                  here, which prints each one (default: the classes of this build)\n"
            "  --start-scene NAME\n"
            "                  once launched, go straight to a scene: office, camera (the photo\n"
-           "                  studio's live camera) or photo-frames\n";
+           "                  studio's live camera) or photo-frames\n"
+           "  --demo-tutorial a new game plays the first-run tutorial by itself, from the title\n"
+           "                  to the office, with a screenshot at every step\n"
+           "  --tutorial-hints\n"
+           "                  print each tap or drag the tutorial asks for, in window pixels\n";
 }
 
 const char* startSceneNames() { return "office, camera, photo-frames"; }
@@ -83,6 +88,10 @@ std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& o
             out.headless = true;
         } else if (arg == "--demo") {
             out.demo = true;
+        } else if (arg == "--demo-tutorial") {
+            out.demoTutorial = true;
+        } else if (arg == "--tutorial-hints") {
+            out.tutorialHints = true;
         } else if (arg == "--fps") {
             out.fps = true;
         } else if (arg == "--help" || arg == "-h") {

@@ -10,6 +10,11 @@ struct DesktopOptions {
     bool demo = false;
     bool help = false;
     bool fps = false;
+    // --demo-tutorial: a new game plays its tutorial by itself (a screenshot at every step).
+    bool demoTutorial = false;
+    // --tutorial-hints: each move the tutorial asks for is printed in window pixels, for a
+    // driver that moves the real mouse.
+    bool tutorialHints = false;
     std::optional<float> seconds;
     std::string script;
     std::string shots;

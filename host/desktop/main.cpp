@@ -5,6 +5,7 @@
 #include "DesktopOptions.h"
 #include "JavaHost.h"
 #include "Script.h"
+#include "tutorial/TutorialAutoplay.h"
 
 #include "engine/Application.h"
 #include "engine/Device.h"
@@ -192,6 +193,9 @@ struct Run {
         if (Director::getInstance()->isEnded()) {
             quit = true;
         }
+        if (options.tutorialHints) {
+            printTutorialHint();
+        }
         if (!window) {
             return;
         }
@@ -237,6 +241,74 @@ struct Run {
         std::fflush(stdout);
         return true;
     }
+
+    // A new game from the title: the start button, then every move the tutorial asks for,
+    // with a screenshot whenever its scene or step changes, until it is over and the office
+    // has nothing left to press. False when it did not get there in time.
+    bool playTutorial() {
+        constexpr float kTitleAt = 6.5f;
+        constexpr Vec2 kStartButton{240, 50.5f};
+        constexpr float kLongest = 240.0f;
+        runFrames(FrameDriver::framesFor(kTitleAt));
+        screenshot("00-title");
+        driver.tap(kStartButton);
+        int shot = 1;
+        std::string last;
+        const int end = FrameDriver::framesFor(kLongest);
+        while (!quit && int(Director::getInstance()->getTotalFrames()) < end) {
+            const TutorialMove move = nextTutorialMove();
+            const std::string where = tutorialWhere();
+            if (where != last && move.kind != TutorialMove::Kind::Wait) {
+                last = where;
+                char name[96];
+                std::snprintf(name, sizeof name, "%02d-%s", shot++, where.c_str());
+                screenshot(name);
+            }
+            switch (move.kind) {
+            case TutorialMove::Kind::Done: return true;
+            case TutorialMove::Kind::Wait: runFrames(3); break;
+            case TutorialMove::Kind::Tap:
+                log("demo-tutorial: tap %s at (%.1f, %.1f)", move.what, move.from.x, move.from.y);
+                driver.tap(move.from);
+                runFrames(2);
+                break;
+            case TutorialMove::Kind::Drag:
+                log("demo-tutorial: drag %s from (%.1f, %.1f) to (%.1f, %.1f)", move.what, move.from.x, move.from.y,
+                    move.to.x, move.to.y);
+                driver.drag(move.from, move.to, 0.6f);
+                runFrames(2);
+                break;
+            }
+        }
+        return false;
+    }
+
+    // Prints the move the tutorial waits for, once each time it changes, as window pixels
+    // (top-left origin) for a driver of the real mouse.
+    void printTutorialHint() {
+        const TutorialMove move = nextTutorialMove();
+        const Director* d = Director::getInstance();
+        const Vec2 a = d->convertToUI(move.from);
+        const Vec2 b = d->convertToUI(move.to);
+        char line[160];
+        switch (move.kind) {
+        case TutorialMove::Kind::Wait: std::snprintf(line, sizeof line, "wait"); break;
+        case TutorialMove::Kind::Done: std::snprintf(line, sizeof line, "done"); break;
+        case TutorialMove::Kind::Tap:
+            std::snprintf(line, sizeof line, "tap %d %d %s", int(a.x), int(a.y), tutorialWhere().c_str());
+            break;
+        case TutorialMove::Kind::Drag:
+            std::snprintf(line, sizeof line, "drag %d %d %d %d %s", int(a.x), int(a.y), int(b.x), int(b.y),
+                          tutorialWhere().c_str());
+            break;
+        }
+        if (m_lastHint != line) {
+            m_lastHint = line;
+            std::printf("tutorial-hint: %s\n", line);
+            std::fflush(stdout);
+        }
+    }
+    std::string m_lastHint;
 
     void play(const std::vector<ScriptCommand>& script) {
         for (const ScriptCommand& c : script) {
@@ -364,9 +436,17 @@ int main(int argc, char** argv) {
     }
     run.driver.setAfterFrame([&run] { run.afterFrame(); });
 
+    int status = 0;
     run.play(script);
-    float target = opt.seconds.value_or(run.window ? -1.0f : (script.empty() ? kHeadlessDemoSeconds : 0.0f));
-    if (!run.window && script.empty() && !opt.seconds) {
+    if (opt.demoTutorial) {
+        const bool finished = run.playTutorial();
+        std::printf("demo-tutorial: %s\n", finished ? "the tutorial is over, back in the office" : "did not finish");
+        std::fflush(stdout);
+        if (!finished) status = 1;
+    }
+    const bool played = !script.empty() || opt.demoTutorial;
+    float target = opt.seconds.value_or(run.window ? -1.0f : (played ? 0.0f : kHeadlessDemoSeconds));
+    if (!run.window && !played && !opt.seconds) {
         // A bare headless run is what `make run` gives without a display: a few pictures
         // along the way show the start-up scenes, not just wherever the end falls.
         for (float at = kHeadlessDemoShotEvery; at < target; at += kHeadlessDemoShotEvery) {
@@ -404,5 +484,5 @@ int main(int argc, char** argv) {
     run.window.reset();
     run.headless.reset();
     SDL_Quit();
-    return 0;
+    return status;
 }
