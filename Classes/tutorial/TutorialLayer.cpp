@@ -141,6 +141,7 @@ void TutorialLayer::createFinger(Vec2 point) {
     // The picture points down; flipped it points up at what lies above it.
     sprite->setFlipY(s && s->fingerUp);
     finger = sprite.get();
+    m_fingerRest = sprite->boundingBox();
     addGuide(sprite, 100);
     fingerAction(finger);
 }
@@ -174,7 +175,9 @@ std::optional<Vec2> TutorialLayer::pointToTap() const {
     const Size win = Director::getInstance()->getWinSize();
     if (s->advance == TutorialAdvance::AnyTouch) return Vec2{win.width / 2, win.height / 2};
     if (!finger) return std::nullopt;
-    const Rect f = finger->boundingBox();
+    // The finger bobs 10 points up from where it was put; these points are inside the band
+    // wherever it is on its way.
+    const Rect f = m_fingerRest;
     const float x = f.origin.x + f.size.width / 2;
     switch (s->advance) {
     case TutorialAdvance::UnderFingerNoPopup:
@@ -183,7 +186,7 @@ std::optional<Vec2> TutorialLayer::pointToTap() const {
     case TutorialAdvance::UnderFinger:
         // Just under the fingertip: the band reaches from b below it to 10 above.
         return Vec2{x, f.origin.y - 5};
-    case TutorialAdvance::OverFinger: return Vec2{x, f.origin.y + f.size.height + 10};
+    case TutorialAdvance::OverFinger: return Vec2{x, f.origin.y + f.size.height + 15};
     default: return std::nullopt;
     }
 }

@@ -94,6 +94,8 @@ private:
     void clearGuides();
     void startPoll();
     void stopPoll();
+    // The finger's box where it was put, before it bobs: taps aimed there stay in the band.
+    engine::Rect m_fingerRest;
     // The office's quest button point: its top less 15, above its middle.
     [[nodiscard]] engine::Vec2 questButtonPoint() const;
 };

@@ -86,7 +86,10 @@ TEST(Tours, HeadlessRunShowsTheOfficesAndThePhotoStudio) {
                              "photo-studio/editor-moved.png",
                              "photo-studio/office-framed.png",
                              "photo-restart/office.png",
-                             "photo-restart/frames.png"}) {
+                             "photo-restart/frames.png",
+                             "tutorial/00-title.png",
+                             "tutorial/01-office-step-0.png",
+                             "tutorial/02-office-step-1.png"}) {
         EXPECT_NE(said.find("screenshot: " + (out / shot).string()), std::string::npos) << shot;
         Image image;
         EXPECT_TRUE(image.initWithFile((out / shot).string())) << shot;

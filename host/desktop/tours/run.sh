@@ -70,4 +70,13 @@ if [ -n "$saved" ]; then
     echo "saved picture: $out/photo-studio/saved-picture.png"
 fi
 photo_tour photo-restart
-echo "screenshots are in $out/new-game/, $out/agency/, $out/photo-studio/ and $out/photo-restart/ (the game's logs beside them)"
+
+# The first-run tutorial playing itself from the title: a screenshot at every step.
+if "$program" --headless --demo-tutorial --shots "$out/tutorial" --data "$out/data/tutorial" \
+    >>"$out/tutorial.log" 2>&1; then
+    grep '^screenshot: ' "$out/tutorial.log" || true
+else
+    grep '^screenshot: ' "$out/tutorial.log" || true
+    echo "the tutorial demo stopped before its end; its log is $out/tutorial.log" >&2
+fi
+echo "screenshots are in $out/new-game/, $out/agency/, $out/photo-studio/ and $out/photo-restart/ (the game's logs beside them); the tutorial's in $out/tutorial/"
