@@ -256,13 +256,17 @@ struct Run {
         std::string last;
         const int end = FrameDriver::framesFor(kLongest);
         while (!quit && int(Director::getInstance()->getTotalFrames()) < end) {
-            const TutorialMove move = nextTutorialMove();
+            TutorialMove move = nextTutorialMove();
             const std::string where = tutorialWhere();
             if (where != last && move.kind != TutorialMove::Kind::Wait) {
+                // A new step: its picture once the scene has come in (the office fades in
+                // from black) and the finger has settled.
                 last = where;
+                runFrames(60);
                 char name[96];
                 std::snprintf(name, sizeof name, "%02d-%s", shot++, where.c_str());
                 screenshot(name);
+                move = nextTutorialMove();
             }
             switch (move.kind) {
             case TutorialMove::Kind::Done: return true;
