@@ -4,6 +4,10 @@
 // includes the other scene's header and rooms can replace each other freely. A new scene
 // is one line in SceneId and one case in SceneFactory.cpp.
 
+#include <optional>
+#include <string>
+#include <string_view>
+
 #include "engine/Ref.h"
 
 namespace engine {
@@ -15,6 +19,7 @@ enum class SceneId {
     Title,
     Office,
     Black,
+    FashionShow,
 };
 
 namespace SceneFactory {
@@ -26,5 +31,11 @@ namespace SceneFactory {
 void replace(SceneId id);
 void fadeTo(SceneId id, float seconds);
 void crossFadeTo(SceneId id, float seconds);
+
+// The scene a short name stands for ("logo", "title", "office", "black", "show"), so a
+// developer's tool can start in it; none for a name no scene has.
+[[nodiscard]] std::optional<SceneId> sceneNamed(std::string_view name);
+// Every name sceneNamed knows, separated by ", ".
+[[nodiscard]] std::string sceneNames();
 
 } // namespace SceneFactory

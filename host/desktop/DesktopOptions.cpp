@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "shell/SceneFactory.h"
+
 namespace {
 
 bool parseFloat(const std::string& s, float& out) {
@@ -36,23 +38,29 @@ bool parseSize(const std::string& s, int& w, int& h) {
 } // namespace
 
 const char* usageText() {
-    return "usage: glamdrift [--headless] [--seconds N] [--script FILE] [--shots DIR] [--size WxH]\n"
-           "                 [--data DIR] [--assets DIR] [--lang CODE] [--demo] [--fps]\n"
-           "                 [--java-host [CLASSPATH]]\n"
-           "  --headless      no window (also when there is no display or no window can open)\n"
-           "  --seconds N     stop after N seconds (headless: the script's length, else 8 with a\n"
-           "                  screenshot every 2)\n"
-           "  --script FILE   play input lines: tap, drag, pinch, turn, back, wait, screenshot\n"
-           "  --shots DIR     where screenshots go; one is taken when the run ends\n"
-           "  --size WxH      frame size in pixels (default 960x640)\n"
-           "  --data DIR      writable directory for saves and pictures\n"
-           "  --assets DIR    generated assets root (holds the \"hd\" folder)\n"
-           "  --lang CODE     device language, e.g. en, ko, ja (default from $LANG)\n"
-           "  --demo          run the engine demo instead of the game\n"
-           "  --fps           show the frame-rate readout in the bottom-left corner\n"
-           "  --java-host [CLASSPATH]\n"
-           "                  the game's host calls go to the Java host class in a JVM started\n"
-           "                  here, which prints each one (default: the classes of this build)\n";
+    static const std::string text =
+        "usage: glamdrift [--headless] [--seconds N] [--script FILE] [--shots DIR] [--size WxH]\n"
+        "                 [--data DIR] [--assets DIR] [--lang CODE] [--demo] [--fps]\n"
+        "                 [--scene NAME] [--java-host [CLASSPATH]]\n"
+        "  --headless      no window (also when there is no display or no window can open)\n"
+        "  --seconds N     stop after N seconds (headless: the script's length, else 8 with a\n"
+        "                  screenshot every 2)\n"
+        "  --script FILE   play input lines: tap, drag, pinch, turn, back, wait, screenshot\n"
+        "  --shots DIR     where screenshots go; one is taken when the run ends\n"
+        "  --size WxH      frame size in pixels (default 960x640)\n"
+        "  --data DIR      writable directory for saves and pictures\n"
+        "  --assets DIR    generated assets root (holds the \"hd\" folder)\n"
+        "  --lang CODE     device language, e.g. en, ko, ja (default from $LANG)\n"
+        "  --demo          run the engine demo instead of the game\n"
+        "  --fps           show the frame-rate readout in the bottom-left corner\n"
+        "  --scene NAME    after the launch step, go straight to this scene of the game with\n"
+        "                  the saved game as it loaded (" +
+        SceneFactory::sceneNames() +
+        ")\n"
+        "  --java-host [CLASSPATH]\n"
+        "                  the game's host calls go to the Java host class in a JVM started\n"
+        "                  here, which prints each one (default: the classes of this build)\n";
+    return text.c_str();
 }
 
 std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& out) {
@@ -104,6 +112,10 @@ std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& o
             if (!value(out.lang)) {
                 return "--lang needs a language code";
             }
+        } else if (arg == "--scene") {
+            if (!value(out.scene) || !SceneFactory::sceneNamed(out.scene)) {
+                return "--scene needs the name of a scene: " + SceneFactory::sceneNames();
+            }
         } else if (arg == "--java-host") {
             // The class path is optional: what follows may be the next option.
             bool given = i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--";
@@ -111,6 +123,9 @@ std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& o
         } else {
             return "unknown option " + std::string(arg);
         }
+    }
+    if (out.demo && !out.scene.empty()) {
+        return "--scene names a scene of the game; the engine demo has none";
     }
     return std::nullopt;
 }

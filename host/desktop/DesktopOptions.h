@@ -18,6 +18,8 @@ struct DesktopOptions {
     std::string data;
     std::string assets;
     std::string lang;
+    // --scene: the game's scene to go to right after the launch step; empty for the logo.
+    std::string scene;
     // --java-host: the class path of the Java host class; empty for the build's own classes.
     std::optional<std::string> javaHost;
 };

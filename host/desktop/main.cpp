@@ -5,6 +5,8 @@
 #include "JavaHost.h"
 #include "Script.h"
 
+#include "shell/SceneFactory.h"
+
 #include "engine/Application.h"
 #include "engine/Device.h"
 #include "engine/Director.h"
@@ -341,6 +343,9 @@ int main(int argc, char** argv) {
     if (!app || !app->applicationDidFinishLaunching()) {
         std::fprintf(stderr, "glamdrift: the application did not start\n");
         return 1;
+    }
+    if (!opt.scene.empty()) {
+        if (std::optional<SceneId> scene = SceneFactory::sceneNamed(opt.scene)) SceneFactory::replace(*scene);
     }
     // After the launch step, which may have switched the readout off.
     if (opt.fps) {

@@ -45,7 +45,7 @@ int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int 
     return count;
 }
 
-TEST(Tours, HeadlessRunShowsTheNewGameAndTheAgencyOffices) {
+TEST(Tours, HeadlessRunShowsTheNewGameTheAgencyOfficesAndTheRunway) {
     // A build tree of its own that holds the real programs, so the run writes nowhere else.
     char pattern[] = "/tmp/glamdrift-tours-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -63,12 +63,15 @@ TEST(Tours, HeadlessRunShowsTheNewGameAndTheAgencyOffices) {
 
     const fs::path out = fs::canonical(root) / "tour";
     std::string said = readFile(log);
-    EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/ and " + (out / "agency").string()),
+    EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/, " + (out / "agency").string() +
+                        "/ and " + (out / "runway").string()),
               std::string::npos)
         << said;
     for (const char* shot :
          {"new-game/logo1.png", "new-game/logo2.png", "new-game/title.png", "new-game/office-entering.png",
-          "new-game/office.png", "agency/title.png", "agency/office-entering.png", "agency/office.png"}) {
+          "new-game/office.png", "agency/title.png", "agency/office-entering.png", "agency/office.png",
+          "runway/opening.png", "runway/runway.png", "runway/flash.png", "runway/saving.png", "runway/saved.png",
+          "runway/office.png"}) {
         EXPECT_NE(said.find("screenshot: " + (out / shot).string()), std::string::npos) << shot;
         Image image;
         EXPECT_TRUE(image.initWithFile((out / shot).string())) << shot;
@@ -87,6 +90,19 @@ TEST(Tours, HeadlessRunShowsTheNewGameAndTheAgencyOffices) {
     EXPECT_GT(differingPixels(fresh, agency, 40, 120, 230, 480), 5000);
     EXPECT_GT(differingPixels(fresh, agency, 60, 0, 620, 50), 200);
     EXPECT_LT(differingPixels(fresh, agency, 560, 120, 900, 320), 200);
+
+    // The runway: the flash whitens the whole stage; while the picture is saved the buttons
+    // (bottom right) are gone, and they are back once it is; home leads to the office.
+    Image runway, flash, saving, saved, after;
+    ASSERT_TRUE(runway.initWithFile((out / "runway/runway.png").string()));
+    ASSERT_TRUE(flash.initWithFile((out / "runway/flash.png").string()));
+    ASSERT_TRUE(saving.initWithFile((out / "runway/saving.png").string()));
+    ASSERT_TRUE(saved.initWithFile((out / "runway/saved.png").string()));
+    ASSERT_TRUE(after.initWithFile((out / "runway/office.png").string()));
+    EXPECT_GT(differingPixels(runway, flash, 0, 0, 960, 640), 40000);
+    EXPECT_GT(differingPixels(runway, saving, 700, 540, 940, 620), 1000);
+    EXPECT_LT(differingPixels(runway, saved, 700, 540, 940, 620), 100);
+    EXPECT_GT(differingPixels(saved, after, 0, 0, 960, 640), 40000);
 
     fs::remove_all(root);
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # What `make run` starts. With options, or with a display, it is just the game program (a
 # window). Without a display it plays the tours of this folder headless and says where their
-# screenshots are: a new game from its logos to its office, and the office of a game further
-# on, whose save is written first by savegen through the game's own store.
+# screenshots are: a new game from its logos to its office, the office of a game further on,
+# and the fashion show with a photo saved; the saves of the last two are written first by
+# savegen through the game's own store.
 set -euo pipefail
 
 build=${1:?usage: run.sh BUILD_DIR [glamdrift options]}
@@ -17,10 +18,12 @@ out="$(cd "$build" && pwd)/tour"
 rm -rf "$out"
 mkdir -p "$out"
 
-# Runs one tour; the game's log goes to NAME.log beside its screenshots folder.
+# Runs one tour, with any further glamdrift options; the game's log goes to NAME.log beside
+# its screenshots folder.
 tour() {
     local name=$1
-    if ! "$program" --headless --script "$tours/$name.txt" --shots "$out/$name" --data "$out/data/$name" \
+    shift
+    if ! "$program" --headless "$@" --script "$tours/$name.txt" --shots "$out/$name" --data "$out/data/$name" \
         >>"$out/$name.log" 2>&1; then
         tail -n 20 "$out/$name.log" >&2
         echo "the $name tour failed; its log is $out/$name.log" >&2
@@ -36,4 +39,11 @@ if ! "$build/tools/savegen/savegen" --data "$out/data/agency" --model 3 --coins 
     exit 1
 fi
 tour agency
-echo "screenshots are in $out/new-game/ and $out/agency/ (the game's logs beside them)"
+# There is no way yet from the office to the runway, so this tour goes straight there.
+if ! "$build/tools/savegen/savegen" --data "$out/data/runway" --model 0 --coins 300 --level 2 --progress 40 \
+    --tutorial done >>"$out/runway.log" 2>&1; then
+    cat "$out/runway.log" >&2
+    exit 1
+fi
+tour runway --scene show
+echo "screenshots are in $out/new-game/, $out/agency/ and $out/runway/ (the game's logs beside them)"
