@@ -67,7 +67,6 @@ JNIEXPORT jboolean JNICALL Java_com_kesh_vestorin_GlamdriftBoundaryTest_createVi
         return JNI_FALSE;
     }
     engine::Director::getInstance()->setOpenGLView(g_backend, engine::Size(float(w), float(h)));
-    engine::RenderBackend::setCurrent(g_backend);
     return JNI_TRUE;
 }
 
