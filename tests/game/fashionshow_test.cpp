@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "DrawnNumbers.h"
+#include "HostCallLog.h"
 #include "OpenedTarget.h"
 #include "common/GameTags.h"
 #include "common/Room.h"
@@ -11,13 +13,11 @@
 #include "engine/Bridge.h"
 #include "engine/ColorLayer.h"
 #include "engine/Director.h"
-#include "engine/LabelAtlas.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/MessageBox.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
-#include "host_call_log.h"
 #include "model/ModelLayer.h"
 #include "scene_test_app.h"
 #include "shell/Modeljni.h"
@@ -26,6 +26,8 @@
 #include "store/DataManager.h"
 
 using namespace engine;
+using harness::shownLevel;
+using harness::shownNumber;
 
 namespace {
 
@@ -33,28 +35,6 @@ constexpr float W = 480;
 constexpr float H = 320;
 const Vec2 kHome(W / 2 + 140, H / 2 - 132);
 const Vec2 kCamera(W / 2 + 200, H / 2 - 132);
-
-// The number a counter shows, read from its digit labels (ones digit tagged 147).
-std::string shownNumber(Node* counter) {
-    std::string out;
-    for (int tag = 147; tag < 157; ++tag) {
-        auto* label = dynamic_cast<LabelAtlas*>(counter->getChildByTag(tag));
-        if (!label) break;
-        out = label->getString() + out;
-    }
-    return out;
-}
-
-// The level in a badge of the rooms and the show (ones digit tagged 668).
-std::string shownLevel(Node* badge) {
-    std::string out;
-    for (int tag = 668; tag < 678; ++tag) {
-        auto* label = dynamic_cast<LabelAtlas*>(badge->getChildByTag(tag));
-        if (!label) break;
-        out = label->getString() + out;
-    }
-    return out;
-}
 
 class FashionShowTest : public ::testing::Test {
 protected:
@@ -165,7 +145,7 @@ TEST_F(FashionShowTest, RunwayIsBuiltBehindABlackCoverThatLifts) {
     EXPECT_EQ(show->levelBox()->getZOrder(), 104);
     EXPECT_EQ(shownNumber(show->coinBox()), "340");
     EXPECT_EQ(shownNumber(show->diamondBox()), "12");
-    EXPECT_EQ(shownLevel(show->levelBox()), "6");
+    EXPECT_EQ(shownLevel(show->levelBox(), false), "6");
     EXPECT_EQ(show->levelBar()->getParent(), show->levelBox());
     EXPECT_EQ(show->levelBar()->getPosition(), Vec2(73.5f, 15.5f));
 
@@ -350,7 +330,7 @@ TEST_F(FashionShowTest, LevelBarGivesTheButtonsBackOrShowsTheLevelUp) {
         if (c.levelUp) {
             // Full, the popup and the new level, then straight on to the new level's fill.
             EXPECT_EQ(harness::takeOpened(), popupDestination(13, "level-up popup"));
-            EXPECT_EQ(shownLevel(show->levelBox()), "4");
+            EXPECT_EQ(shownLevel(show->levelBox(), false), "4");
             h->advance(0.75f);
             EXPECT_NEAR(show->levelBar()->getPercentage(), 12.5f, 1.0f);
             h->advance(1.0f);
@@ -362,7 +342,7 @@ TEST_F(FashionShowTest, LevelBarGivesTheButtonsBackOrShowsTheLevelUp) {
         } else {
             EXPECT_FALSE(harness::takeOpened());
             EXPECT_FLOAT_EQ(show->levelBar()->getPercentage(), 70);
-            EXPECT_EQ(shownLevel(show->levelBox()), "3");
+            EXPECT_EQ(shownLevel(show->levelBox(), false), "3");
             // A popup closing in the tutorial does not give them back either.
             show->soundMenuEnabled(true);
             EXPECT_EQ(show->buttonMenu->isEnabled(), !c.tutorial);
@@ -600,4 +580,16 @@ TEST_F(FashionShowTest, TheDressedModelWalksUnderTheLightsAndTheFlashCoversHer) 
     EXPECT_FALSE(show->buttonMenu->isVisible());
     h->advance(0.6f);
     EXPECT_EQ(h->pixelAt(dress), dressed);
+
+    // A show that clears a quest brings the status bar down over the top of the stage.
+    const Vec2 barPoint(W / 2, H - 5);
+    const Color4B stage = h->pixelAt(barPoint);
+    clearTheShowQuestOnEntry();
+    dm->coins = 1250;
+    dm->fameLevel = 7;
+    dm->levelPercent = 40;
+    enter();
+    h->advance(1.1f);
+    EXPECT_TRUE(h->saveScreenshot((shots / "show_status_bar.png").string()));
+    EXPECT_NE(h->pixelAt(barPoint), stage);
 }
