@@ -360,7 +360,8 @@ TEST_F(FashionShowTest, HomeTakesTheOutfitOffShowsTheAdAndReturnsToTheOffice) {
         dm->necklaceIndex = 1;
         dm->eyeIndex = 3;
         dm->lipsIndex = 2;
-        FashionShow* show = enter();
+        // Held: the tap itself replaces the scene.
+        RefPtr<FashionShow> show(enter());
         h->advance(0.5f);
         recorder->clearCalls();
         hostCalls.clear();
@@ -479,7 +480,7 @@ TEST_F(FashionShowTest, CameraFlashesSavesAndGivesTheButtonsBackFourSecondsLater
 
 TEST_F(FashionShowTest, HomeIsIgnoredDuringThePhotoSave) {
     dm->dressIndex = 3;
-    FashionShow* show = enter();
+    RefPtr<FashionShow> show(enter()); // held: the last tap leaves the show
     h->advance(0.5f);
     h->tap(kCamera);
     // During the flash, while the album call is pending, and just before the confirmation.
@@ -488,7 +489,7 @@ TEST_F(FashionShowTest, HomeIsIgnoredDuringThePhotoSave) {
         h->tap(kHome);
         show->completeButton();
         h->step();
-        EXPECT_EQ(h->find<FashionShow>(kFashionShowTag), show);
+        EXPECT_EQ(h->find<FashionShow>(kFashionShowTag), show.get());
         EXPECT_EQ(dm->dressIndex, 3);
         EXPECT_FALSE(show->leaving);
     }
