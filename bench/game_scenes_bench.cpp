@@ -1,10 +1,12 @@
 // The game's own scenes against the frame budget: the launch step up to the first drawn
 // frame, and a frame (time phase, drawing, and a one-pixel read-back that waits for the
-// GPU) on the title and on the office, at 960 x 640 headless. The host bridge has no
+// GPU) on the title, on the office and on the runway, at 960 x 640 headless. The host bridge has no
 // desktop host behind it here, so host calls go unanswered, as they cost nothing in play.
 #include "BenchContext.h"
 
 #include "shell/GameApplication.h"
+#include "shell/SceneFactory.h"
+#include "store/DataManager.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
@@ -104,10 +106,30 @@ void BM_OfficeFrame(benchmark::State& state) {
     });
 }
 
+// A dressed model on the runway with the sparkles falling, once the black cover has gone.
+void BM_FashionShowFrame(benchmark::State& state) {
+    measureFrames(state, [](FrameDriver& driver) {
+        DataManager* dm = DataManager::getInstance();
+        for (ItemRecord& item : dm->items) item.state = kItemOwned;
+        dm->tutorialActive = 0;
+        dm->currentModel = 4;
+        dm->currentTheme = 0;
+        dm->hairIndex = 9;
+        dm->dressIndex = 10;
+        dm->shoesIndex = 9;
+        dm->necklaceIndex = 9;
+        dm->earringIndex = 9;
+        dm->crownIndex = 2;
+        SceneFactory::replace(SceneId::FashionShow);
+        driver.advance(3);
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OfficeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FashionShowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
