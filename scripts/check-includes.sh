@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 if [ "${1:-}" = "--root" ]; then root=$2; shift 2; fi
 
-game_dirs='store|shell|model|office|common|makeup|dress|pickers|show|photo|tutorial'
+game_dirs='store|shell|bridge|model|office|common|makeup|dress|pickers|show|photo|tutorial'
 
 # Lines `FILE:LINE:#include ...` of the C++ files under a folder of the tree.
 includes() {

@@ -2,8 +2,8 @@
 // hook. This is the one file of the game that speaks JNI: the entry points hand their work
 // to the bridge's host-to-game operations, so the desktop host takes the same paths.
 
+#include "bridge/Modeljni.h"
 #include "shell/GameApplication.h"
-#include "shell/Modeljni.h"
 
 #include "engine/Bridge.h"
 #include "engine/Log.h"

@@ -1,5 +1,6 @@
 #include "show/FashionShow.h"
 
+#include "bridge/Modeljni.h"
 #include "common/ButtonGuard.h"
 #include "common/Destination.h"
 #include "common/GameTags.h"
@@ -15,7 +16,6 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "model/ModelLayer.h"
-#include "shell/Modeljni.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"

@@ -408,6 +408,8 @@ Room* DataManager::getMakeupRoom() const { return roomWithTag(kMakeupRoomTag); }
 Room* DataManager::getHairRoom() const { return roomWithTag(kHairRoomTag); }
 Room* DataManager::getDressRoom() const { return roomWithTag(kDressRoomTag); }
 
+Room* runningRoom() { return roomWithTag(roomTag(DataManager::getInstance()->currentRoom)); }
+
 QuestRecord emptyQuestRecord() {
     QuestRecord r{};
     r.type = static_cast<int32_t>(QuestType::None);

@@ -10,12 +10,12 @@
 
 #include "AppHarness.h"
 #include "HostCallLog.h"
+#include "bridge/Modeljni.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Bridge.h"
 #include "engine/Director.h"
 #include "shell/GameApplication.h"
-#include "shell/Modeljni.h"
 #include "store/DataManager.h"
 
 using namespace engine;

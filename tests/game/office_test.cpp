@@ -8,6 +8,7 @@
 #include "DrawnNumbers.h"
 #include "HostCallLog.h"
 #include "OpenedTarget.h"
+#include "bridge/Modeljni.h"
 #include "common/GameTags.h"
 #include "engine/AudioEngine.h"
 #include "engine/Bridge.h"
@@ -22,7 +23,6 @@
 #include "model/ModelLayer.h"
 #include "office/Office.h"
 #include "scene_test_app.h"
-#include "shell/Modeljni.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 

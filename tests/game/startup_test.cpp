@@ -10,13 +10,13 @@
 #include <stdlib.h>
 
 #include "AppHarness.h"
+#include "bridge/Modeljni.h"
+#include "bridge/TimeTest.h"
 #include "office/Office.h"
 #include "shell/BlackScene.h"
 #include "shell/GameApplication.h"
 #include "shell/LogoScene.h"
 #include "shell/MainScene.h"
-#include "shell/Modeljni.h"
-#include "shell/TimeTest.h"
 #include "store/DataManager.h"
 
 #include "HostCallLog.h"

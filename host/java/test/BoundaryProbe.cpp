@@ -1,7 +1,7 @@
 // Test-only natives for the JNI boundary test. Linked against libglamdrift.so, so they look
 // at the very store, director and bridge the entry points work on.
 
-#include "shell/Modeljni.h"
+#include "bridge/Modeljni.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 
