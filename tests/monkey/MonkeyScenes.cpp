@@ -2,10 +2,8 @@
 
 const std::vector<MonkeyScene>& monkeyScenes() {
     static const std::vector<MonkeyScene> scenes = {
-        {"logo", SceneId::Logo},
-        {"title", SceneId::Title},
-        {"office", SceneId::Office},
-        {"waiting", SceneId::Black},
+        {"logo", SceneId::Logo},     {"title", SceneId::Title},      {"office", SceneId::Office},
+        {"waiting", SceneId::Black}, {"show", SceneId::FashionShow},
     };
     return scenes;
 }
