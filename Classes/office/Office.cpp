@@ -18,6 +18,7 @@
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 
@@ -338,7 +339,7 @@ void Office::levelUpEffect() {
 
 void Office::AlbumButtonClicked() {
     if (!buttonPressed()) return;
-    notBuiltYet(kWho, sceneDestination(0, "photo frame scene"));
+    SceneFactory::crossFadeTo(SceneId::PhotoFrames, 0.5f);
 }
 
 void Office::FashionShowButtonClicked() {

@@ -1,10 +1,15 @@
 #include "shell/SceneFactory.h"
 
+#include "common/GameTags.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/TransitionCrossFade.h"
 #include "engine/TransitionFade.h"
 #include "office/Office.h"
+#include "photo/CameraSaveScene.h"
+#include "photo/CameraUIScene.h"
+#include "photo/FrameEditScene.h"
+#include "photo/PhotoFrameScene.h"
 #include "shell/BlackScene.h"
 #include "shell/LogoScene.h"
 #include "shell/MainScene.h"
@@ -12,20 +17,11 @@
 
 using namespace engine;
 
-namespace {
-
-struct NamedScene {
-    const char* name;
-    SceneId id;
-};
-constexpr NamedScene kNamedScenes[] = {
-    {"logo", SceneId::Logo},   {"title", SceneId::Title},      {"office", SceneId::Office},
-    {"black", SceneId::Black}, {"show", SceneId::FashionShow},
-};
-
-} // namespace
-
 namespace SceneFactory {
+
+namespace {
+std::optional<SceneId> s_lastRequest;
+}
 
 RefPtr<Scene> create(SceneId id) {
     switch (id) {
@@ -34,39 +30,49 @@ RefPtr<Scene> create(SceneId id) {
     case SceneId::Office: return Office::scene();
     case SceneId::Black: return BlackScene::scene();
     case SceneId::FashionShow: return FashionShow::scene();
+    case SceneId::CameraUI: return CameraUIScene::scene();
+    case SceneId::CameraSave: return CameraSaveScene::scene();
+    case SceneId::PhotoFrames: return PhotoFrameScene::scene();
+    case SceneId::FrameEdit: return FrameEditScene::scene();
     }
     return nullptr;
 }
 
 void replace(SceneId id) {
+    s_lastRequest = id;
     if (RefPtr<Scene> scene = create(id)) Director::getInstance()->replaceScene(scene);
 }
 
 void fadeTo(SceneId id, float seconds) {
+    s_lastRequest = id;
     if (RefPtr<Scene> scene = create(id))
         Director::getInstance()->replaceScene(TransitionFade::create(seconds, scene.get()));
 }
 
 void crossFadeTo(SceneId id, float seconds) {
+    s_lastRequest = id;
     if (RefPtr<Scene> scene = create(id)) {
         Director::getInstance()->replaceScene(TransitionCrossFade::create(seconds, scene.get()));
     }
 }
 
-std::optional<SceneId> sceneNamed(std::string_view name) {
-    for (const NamedScene& s : kNamedScenes) {
-        if (name == s.name) return s.id;
+Destination destinationOf(SceneId id) {
+    switch (id) {
+    case SceneId::Logo: return sceneDestination(0, "logo scene");
+    case SceneId::Title: return sceneDestination(0, "title scene");
+    case SceneId::Office: return sceneDestination(kOfficeTag, "office");
+    case SceneId::Black: return sceneDestination(0, "waiting scene");
+    case SceneId::FashionShow: return sceneDestination(kFashionShowTag, "fashion show");
+    case SceneId::CameraUI: return sceneDestination(0, "camera scene");
+    case SceneId::CameraSave: return sceneDestination(0, "photo result scene");
+    case SceneId::PhotoFrames: return sceneDestination(0, "photo frame scene");
+    case SceneId::FrameEdit: return sceneDestination(0, "frame editor");
     }
-    return std::nullopt;
+    return sceneDestination(0, "unknown scene");
 }
 
-std::string sceneNames() {
-    std::string names;
-    for (const NamedScene& s : kNamedScenes) {
-        if (!names.empty()) names += ", ";
-        names += s.name;
-    }
-    return names;
-}
+const std::optional<SceneId>& lastRequest() { return s_lastRequest; }
+
+void forgetLastRequest() { s_lastRequest.reset(); }
 
 } // namespace SceneFactory

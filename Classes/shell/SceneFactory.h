@@ -5,9 +5,8 @@
 // is one line in SceneId and one case in SceneFactory.cpp.
 
 #include <optional>
-#include <string>
-#include <string_view>
 
+#include "common/Destination.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -20,6 +19,11 @@ enum class SceneId {
     Office,
     Black,
     FashionShow,
+    // The photo studio: the live camera, the photo result, the frame gallery and editor.
+    CameraUI,
+    CameraSave,
+    PhotoFrames,
+    FrameEdit,
 };
 
 namespace SceneFactory {
@@ -32,10 +36,11 @@ void replace(SceneId id);
 void fadeTo(SceneId id, float seconds);
 void crossFadeTo(SceneId id, float seconds);
 
-// The scene a short name stands for ("logo", "title", "office", "black", "show"), so a
-// developer's tool can start in it; none for a name no scene has.
-[[nodiscard]] std::optional<SceneId> sceneNamed(std::string_view name);
-// Every name sceneNamed knows, separated by ", ".
-[[nodiscard]] std::string sceneNames();
+// The scene as a target: its root layer's tag (0 for scenes without one) and its name.
+[[nodiscard]] Destination destinationOf(SceneId id);
+// The scene the last replace, fadeTo or crossFadeTo moved to, for tests (and the monkey) to
+// see where a button led; cleared by forgetLastRequest.
+[[nodiscard]] const std::optional<SceneId>& lastRequest();
+void forgetLastRequest();
 
 } // namespace SceneFactory

@@ -235,7 +235,7 @@ void FashionShow::cameraButton() {
     if (!buttonPressed(kShowModal)) return;
     DataManager* dm = DataManager::getInstance();
     if (dm->fittingMode) {
-        notBuiltYet(kWho, sceneDestination(0, "camera scene"));
+        SceneFactory::replace(SceneId::CameraUI);
         return;
     }
     saving = true;

@@ -5,8 +5,6 @@
 #include <string_view>
 #include <system_error>
 
-#include "shell/SceneFactory.h"
-
 namespace {
 
 bool parseFloat(const std::string& s, float& out) {
@@ -46,30 +44,29 @@ bool parseSize(const std::string& s, int& w, int& h) {
 } // namespace
 
 const char* usageText() {
-    static const std::string text =
-        "usage: glamdrift [--headless] [--seconds N] [--script FILE] [--shots DIR] [--size WxH]\n"
-        "                 [--data DIR] [--assets DIR] [--lang CODE] [--demo] [--fps]\n"
-        "                 [--scene NAME] [--java-host [CLASSPATH]]\n"
-        "  --headless      no window (also when there is no display or no window can open)\n"
-        "  --seconds N     stop after N seconds (headless: the script's length, else 8 with a\n"
-        "                  screenshot every 2)\n"
-        "  --script FILE   play input lines: tap, drag, pinch, turn, back, wait, screenshot\n"
-        "  --shots DIR     where screenshots go; one is taken when the run ends\n"
-        "  --size WxH      frame size in pixels (default 960x640)\n"
-        "  --data DIR      writable directory for saves and pictures\n"
-        "  --assets DIR    generated assets root (holds the \"hd\" folder)\n"
-        "  --lang CODE     device language, e.g. en, ko, ja (default from $LANG)\n"
-        "  --demo          run the engine demo instead of the game\n"
-        "  --fps           show the frame-rate readout in the bottom-left corner\n"
-        "  --scene NAME    after the launch step, go straight to this scene of the game with\n"
-        "                  the saved game as it loaded (" +
-        SceneFactory::sceneNames() +
-        ")\n"
-        "  --java-host [CLASSPATH]\n"
-        "                  the game's host calls go to the Java host class in a JVM started\n"
-        "                  here, which prints each one (default: the classes of this build)\n";
-    return text.c_str();
+    return "usage: glamdrift [--headless] [--seconds N] [--script FILE] [--shots DIR] [--size WxH]\n"
+           "                 [--data DIR] [--assets DIR] [--lang CODE] [--demo] [--fps]\n"
+           "                 [--java-host [CLASSPATH]] [--start-scene NAME]\n"
+           "  --headless      no window (also when there is no display or no window can open)\n"
+           "  --seconds N     stop after N seconds (headless: the script's length, else 8 with a\n"
+           "                  screenshot every 2)\n"
+           "  --script FILE   play input lines: tap, drag, pinch, turn, back, wait, screenshot\n"
+           "  --shots DIR     where screenshots go; one is taken when the run ends\n"
+           "  --size WxH      frame size in pixels (default 960x640)\n"
+           "  --data DIR      writable directory for saves and pictures\n"
+           "  --assets DIR    generated assets root (holds the \"hd\" folder)\n"
+           "  --lang CODE     device language, e.g. en, ko, ja (default from $LANG)\n"
+           "  --demo          run the engine demo instead of the game\n"
+           "  --fps           show the frame-rate readout in the bottom-left corner\n"
+           "  --java-host [CLASSPATH]\n"
+           "                  the game's host calls go to the Java host class in a JVM started\n"
+           "                  here, which prints each one (default: the classes of this build)\n"
+           "  --start-scene NAME\n"
+           "                  once launched, go straight to a scene: office, show (the fashion\n"
+           "                  show), camera (the photo studio's live camera) or photo-frames\n";
 }
+
+const char* startSceneNames() { return "office, show, camera, photo-frames"; }
 
 std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& out) {
     for (int i = 1; i < argc; ++i) {
@@ -120,9 +117,9 @@ std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& o
             if (!value(out.lang)) {
                 return "--lang needs a language code";
             }
-        } else if (arg == "--scene") {
-            if (!value(out.scene) || !SceneFactory::sceneNamed(out.scene)) {
-                return "--scene needs the name of a scene: " + SceneFactory::sceneNames();
+        } else if (arg == "--start-scene") {
+            if (!value(out.startScene)) {
+                return std::string("--start-scene needs a scene: ") + startSceneNames();
             }
         } else if (arg == "--java-host") {
             // The class path is optional: what follows may be the next option.
@@ -132,8 +129,12 @@ std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& o
             return "unknown option " + std::string(arg);
         }
     }
-    if (out.demo && !out.scene.empty()) {
-        return "--scene names a scene of the game; the engine demo has none";
+    if (out.demo && !out.startScene.empty()) {
+        return "--start-scene names a scene of the game; the engine demo has none";
+    }
+    if (!out.startScene.empty() && out.startScene != "office" && out.startScene != "show" &&
+        out.startScene != "camera" && out.startScene != "photo-frames") {
+        return "--start-scene knows " + std::string(startSceneNames()) + ", not " + out.startScene;
     }
     return std::nullopt;
 }

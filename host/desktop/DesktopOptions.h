@@ -18,11 +18,14 @@ struct DesktopOptions {
     std::string data;
     std::string assets;
     std::string lang;
-    // --scene: the game's scene to go to right after the launch step; empty for the logo.
-    std::string scene;
     // --java-host: the class path of the Java host class; empty for the build's own classes.
     std::optional<std::string> javaHost;
+    // --start-scene: a scene the game moves to once it has launched (see startSceneNames()).
+    std::string startScene;
 };
+
+// The scenes --start-scene knows, for its help line.
+const char* startSceneNames();
 
 // Null error on success; otherwise a message for the user.
 std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& out);

@@ -1,4 +1,4 @@
-// What `make run` does without a display: host/desktop/tours/run.sh plays both tours headless
+// What `make run` does without a display: host/desktop/tours/run.sh plays its tours headless
 // and leaves their screenshots where it says.
 
 #include <gtest/gtest.h>
@@ -45,7 +45,7 @@ int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int 
     return count;
 }
 
-TEST(Tours, HeadlessRunShowsTheNewGameTheAgencyOfficesAndTheRunway) {
+TEST(Tours, HeadlessRunShowsTheOfficesTheRunwayAndThePhotoStudio) {
     // A build tree of its own that holds the real programs, so the run writes nowhere else.
     char pattern[] = "/tmp/glamdrift-tours-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -64,14 +64,36 @@ TEST(Tours, HeadlessRunShowsTheNewGameTheAgencyOfficesAndTheRunway) {
     const fs::path out = fs::canonical(root) / "tour";
     std::string said = readFile(log);
     EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/, " + (out / "agency").string() +
-                        "/ and " + (out / "runway").string()),
+                        "/, " + (out / "runway").string() + "/, " + (out / "photo-studio").string() + "/ and " +
+                        (out / "photo-restart").string()),
               std::string::npos)
         << said;
-    for (const char* shot :
-         {"new-game/logo1.png", "new-game/logo2.png", "new-game/title.png", "new-game/office-entering.png",
-          "new-game/office.png", "agency/title.png", "agency/office-entering.png", "agency/office.png",
-          "runway/opening.png", "runway/runway.png", "runway/flash.png", "runway/saving.png", "runway/saved.png",
-          "runway/office.png"}) {
+    for (const char* shot : {"new-game/logo1.png",
+                             "new-game/logo2.png",
+                             "new-game/title.png",
+                             "new-game/office-entering.png",
+                             "new-game/office.png",
+                             "agency/title.png",
+                             "agency/office-entering.png",
+                             "agency/office.png",
+                             "runway/opening.png",
+                             "runway/runway.png",
+                             "runway/flash.png",
+                             "runway/saving.png",
+                             "runway/saved.png",
+                             "runway/office.png",
+                             "photo-studio/camera.png",
+                             "photo-studio/camera-posed.png",
+                             "photo-studio/camera-switched.png",
+                             "photo-studio/result.png",
+                             "photo-studio/result-saving.png",
+                             "photo-studio/result-saved.png",
+                             "photo-studio/frames.png",
+                             "photo-studio/editor.png",
+                             "photo-studio/editor-moved.png",
+                             "photo-studio/office-framed.png",
+                             "photo-restart/office.png",
+                             "photo-restart/frames.png"}) {
         EXPECT_NE(said.find("screenshot: " + (out / shot).string()), std::string::npos) << shot;
         Image image;
         EXPECT_TRUE(image.initWithFile((out / shot).string())) << shot;
@@ -93,16 +115,37 @@ TEST(Tours, HeadlessRunShowsTheNewGameTheAgencyOfficesAndTheRunway) {
 
     // The runway: the flash whitens the whole stage; while the picture is saved the buttons
     // (bottom right) are gone, and they are back once it is; home leads to the office.
-    Image runway, flash, saving, saved, after;
+    Image runway, flash, showSaving, showSaved, after;
     ASSERT_TRUE(runway.initWithFile((out / "runway/runway.png").string()));
     ASSERT_TRUE(flash.initWithFile((out / "runway/flash.png").string()));
-    ASSERT_TRUE(saving.initWithFile((out / "runway/saving.png").string()));
-    ASSERT_TRUE(saved.initWithFile((out / "runway/saved.png").string()));
+    ASSERT_TRUE(showSaving.initWithFile((out / "runway/saving.png").string()));
+    ASSERT_TRUE(showSaved.initWithFile((out / "runway/saved.png").string()));
     ASSERT_TRUE(after.initWithFile((out / "runway/office.png").string()));
     EXPECT_GT(differingPixels(runway, flash, 0, 0, 960, 640), 40000);
-    EXPECT_GT(differingPixels(runway, saving, 700, 540, 940, 620), 1000);
-    EXPECT_LT(differingPixels(runway, saved, 700, 540, 940, 620), 100);
-    EXPECT_GT(differingPixels(saved, after, 0, 0, 960, 640), 40000);
+    EXPECT_GT(differingPixels(runway, showSaving, 700, 540, 940, 620), 1000);
+    EXPECT_LT(differingPixels(runway, showSaved, 700, 540, 940, 620), 100);
+    EXPECT_GT(differingPixels(showSaved, after, 0, 0, 960, 640), 40000);
+
+    // The photo studio: the pose changed the camera view, the switch brought another picture,
+    // the save hid the buttons, and the framed photo hangs on the wall again after a restart
+    // where the agency's office shows the placeholder.
+    Image camera, posed, switched, result, saving, framed, restarted;
+    ASSERT_TRUE(camera.initWithFile((out / "photo-studio/camera.png").string()));
+    ASSERT_TRUE(posed.initWithFile((out / "photo-studio/camera-posed.png").string()));
+    ASSERT_TRUE(switched.initWithFile((out / "photo-studio/camera-switched.png").string()));
+    ASSERT_TRUE(result.initWithFile((out / "photo-studio/result.png").string()));
+    ASSERT_TRUE(saving.initWithFile((out / "photo-studio/result-saving.png").string()));
+    ASSERT_TRUE(framed.initWithFile((out / "photo-studio/office-framed.png").string()));
+    ASSERT_TRUE(restarted.initWithFile((out / "photo-restart/office.png").string()));
+    EXPECT_GT(differingPixels(camera, posed, 0, 0, 740, 640), 2000);
+    EXPECT_GT(differingPixels(posed, switched, 0, 0, 740, 640), 20000);
+    EXPECT_GT(differingPixels(result, saving, 850, 80, 950, 560), 1000);
+    EXPECT_GT(differingPixels(agency, framed, 355, 135, 435, 255), 500);
+    EXPECT_LT(differingPixels(framed, restarted, 355, 135, 435, 255), 50);
+    Image saved;
+    EXPECT_TRUE(saved.initWithFile((out / "photo-studio/saved-picture.png").string()));
+    EXPECT_EQ(saved.getWidth(), 640);
+    EXPECT_EQ(saved.getHeight(), 960);
 
     fs::remove_all(root);
 }

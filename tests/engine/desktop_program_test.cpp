@@ -226,20 +226,20 @@ TEST(DesktopProgram, BadScriptOrOptionStopsBeforeRunning) {
     EXPECT_NE(readFile(log).find("line 2"), std::string::npos) << readFile(log);
     EXPECT_EQ(run({program, "--size", "big"}, {}, log), 2);
     EXPECT_EQ(run({program, "--frobnicate"}, {}, log), 2);
-    EXPECT_EQ(run({program, "--scene", "backstage"}, {}, log), 2);
-    EXPECT_NE(readFile(log).find("logo, title, office, black, show"), std::string::npos) << readFile(log);
-    EXPECT_EQ(run({program, "--demo", "--scene", "show"}, {}, log), 2);
-    EXPECT_EQ(run({program, "--scene"}, {}, log), 2);
+    EXPECT_EQ(run({program, "--start-scene", "backstage"}, {}, log), 2);
+    EXPECT_NE(readFile(log).find("office, show, camera, photo-frames"), std::string::npos) << readFile(log);
+    EXPECT_EQ(run({program, "--demo", "--start-scene", "show"}, {}, log), 2);
+    EXPECT_EQ(run({program, "--start-scene"}, {}, log), 2);
 }
 
-// --scene skips the logos and the title: the named scene is on screen from the first frame.
+// --start-scene skips the logos and the title: the named scene is on screen from the first frame.
 TEST(DesktopProgram, SceneOptionStartsTheGameInTheNamedScene) {
     std::string program = programPath();
     ASSERT_TRUE(fs::exists(program)) << program;
     TempDir dir;
     std::string log = dir.path + "log.txt";
-    ASSERT_EQ(run({program, "--headless", "--scene", "show", "--seconds", "2.5", "--data", dir.path + "data", "--shots",
-                   dir.path + "shots"},
+    ASSERT_EQ(run({program, "--headless", "--start-scene", "show", "--seconds", "2.5", "--data", dir.path + "data",
+                   "--shots", dir.path + "shots"},
                   {}, log),
               0)
         << readFile(log);

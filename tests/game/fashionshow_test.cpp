@@ -59,6 +59,8 @@ protected:
     // The show through the scene factory, as the dress room's complete button opens it.
     FashionShow* enter() {
         SceneFactory::replace(SceneId::FashionShow);
+        // What the show itself opens is what the tests look at, not the way in.
+        SceneFactory::forgetLastRequest();
         h->step();
         return h->find<FashionShow>(kFashionShowTag);
     }
@@ -502,16 +504,19 @@ TEST_F(FashionShowTest, HomeIsIgnoredDuringThePhotoSave) {
 
 TEST_F(FashionShowTest, InAFreeFittingTheCameraOpensTheCameraScene) {
     dm->fittingMode = 1;
-    FashionShow* show = enter();
+    RefPtr<FashionShow> show(enter()); // held: the tap replaces the scene
     h->advance(0.5f);
     recorder->clearCalls();
     hostCalls.clear();
     h->tap(kCamera);
     EXPECT_EQ(harness::takeOpened(), sceneDestination(0, "camera scene"));
     EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"button_2.ogg"}));
-    EXPECT_TRUE(hostCalls.empty());
     EXPECT_FALSE(show->saving);
     EXPECT_FALSE(show->flash);
+    for (const std::string& call : hostCalls) EXPECT_NE(call, "startDialog") << "no photo save";
+    h->step();
+    EXPECT_FALSE(h->find(kFashionShowTag));
+    EXPECT_EQ(dm->currentRoom, kRoomCamera);
 }
 
 TEST_F(FashionShowTest, TheTutorialDimsHomeAndPressesTheCameraItself) {
