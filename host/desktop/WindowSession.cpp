@@ -9,6 +9,7 @@
 #include "engine/RenderBackend.h"
 
 #include <cmath>
+#include <cstdlib>
 
 using engine::Director;
 using engine::log;
@@ -48,6 +49,9 @@ std::unique_ptr<WindowSession> WindowSession::open(const Options& options) {
         log("window: the drawing shaders did not build");
         return nullptr;
     }
+    // GLAMDRIFT_FULL_REDRAW=1 draws every pixel of every frame, to compare.
+    const char* full = std::getenv("GLAMDRIFT_FULL_REDRAW");
+    s->m_backend->setPartialRedraw(!(full && std::string(full) == "1"));
     s->m_input = std::make_unique<WindowInput>(s->m_window->window());
 
     // 60 frames a second: on a display refreshing faster, vsync holds every second (or
