@@ -140,6 +140,8 @@ TEST(DesktopOptions, RefusesWithAMessageNamingTheProblem) {
         {{"--yes"}, "--yes only answers the question of --reset"},
         {{"--size", "15x600"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "800"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "x600"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "800x"}, "--size needs WIDTHxHEIGHT"},
         {{"--size"}, "--size needs WIDTHxHEIGHT"},
         {{"--seconds", "-1"}, "--seconds needs a number"},
         {{"--data"}, "--data needs a directory"},
