@@ -1,8 +1,8 @@
 #include "DesktopHost.h"
 #include "PictureFile.h"
 
-#include "bridge/Modeljni.h"
 #include "XdgPlaces.h"
+#include "bridge/Modeljni.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

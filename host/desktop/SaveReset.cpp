@@ -37,8 +37,10 @@ std::string stamp() {
 } // namespace
 
 const std::vector<std::string>& gameFiles() {
-    // The store's own names for its saves; the framed pictures are named by the frames.
-    static const std::vector<std::string> files{kSaveFileName, kSecondSaveFileName, "save_frame_23", "save_frame_32"};
+    // The store's own names for its saves and the copies it keeps of the ones before (which
+    // it would load in place of a missing save); the framed pictures are named by the frames.
+    static const std::vector<std::string> files{kSaveFileName,           kSecondSaveFileName, kSaveFilePrevious,
+                                                kSecondSaveFilePrevious, "save_frame_23",     "save_frame_32"};
     return files;
 }
 

@@ -8,8 +8,8 @@
 // own beside it ("backup-YYYYMMDD-HHMMSS" in the writable directory) rather than deleted.
 namespace save_reset {
 
-// The files a game is made of in the writable directory: the two save files and the two
-// framed pictures.
+// The files a game is made of in the writable directory: the two save files, the store's
+// copies of the saves before them, and the two framed pictures.
 const std::vector<std::string>& gameFiles();
 // Whether any of them is in `writableDir`.
 bool hasSavedGame(const std::string& writableDir);

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "AppSelection.h"
-#include "DataManager.h"
 #include "DesktopBackend.h"
 #include "Processes.h"
+#include "store/DataManager.h"
 
 #include "engine/Device.h"
 #include "engine/Director.h"
@@ -61,7 +61,6 @@ protected:
 
         Director* director = Director::getInstance();
         director->setOpenGLView(backend.get(), {kWidth, kHeight});
-        RenderBackend::setCurrent(backend.get());
         app = createApplication(AppChoice{});
         ASSERT_TRUE(app && app->applicationDidFinishLaunching());
         driver.setAfterFrame([this] { compareFrame(); });
@@ -72,7 +71,7 @@ protected:
         director->reset();
         TextureCache::getInstance()->removeAllTextures();
         app.reset();
-        RenderBackend::setCurrent(nullptr);
+        director->detachOpenGLView();
         FileUtils::getInstance()->setMissingAssetHandler(nullptr);
         FileUtils::getInstance()->setStrictAssets(false);
         DataManager::resetForTests();

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include "AppSelection.h"
-#include "store/DataManager.h"
 #include "EngineDemo.h"
 #include "Processes.h"
 #include "WindowSession.h"
 #include "XServer.h"
+#include "store/DataManager.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/Device.h"
