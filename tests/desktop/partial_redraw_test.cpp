@@ -7,6 +7,7 @@
 
 #include "AppSelection.h"
 #include "DesktopBackend.h"
+#include "DesktopHost.h"
 #include "Processes.h"
 #include "store/DataManager.h"
 
@@ -83,6 +84,9 @@ protected:
         Size win = director->getWinSize();
         reference->bindTarget(referenceFrame.get());
         reference->clearTarget(director->getClearColor());
+        if (DesktopHost* host = desktopHost()) {
+            host->camera().drawUnder(*reference, win, director->getViewportRect());
+        }
         reference->drawQueue(director->getRenderQueue(), {0, 0, win.width, win.height}, director->getViewportRect());
         Image full;
         ASSERT_TRUE(reference->readPixels(full));
@@ -129,6 +133,21 @@ TEST_F(PartialRedrawTest, EveryFrameIsWhatAFullRedrawWouldShow) {
     driver.advance(1.5f);
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(frames, 200);
+}
+
+TEST_F(PartialRedrawTest, TheLiveCameraUnderTheGameIsDrawnAfreshEveryFrame) {
+    // The photo studio's camera is drawn under the game, outside its render queue: nothing
+    // in the queue says it moved, yet it does every frame.
+    driver.advance(0.5f);
+    ASSERT_TRUE(goToStartScene("camera"));
+    driver.advance(1.0f);
+    ASSERT_NE(desktopHost(), nullptr);
+    ASSERT_TRUE(desktopHost()->camera().isOn());
+    frames = 0;
+    shares = 0;
+    driver.advance(1.0f);
+    EXPECT_FLOAT_EQ(shares / float(std::max(frames, 1)), 1.0f);
+    EXPECT_EQ(mismatches, 0);
 }
 
 } // namespace
