@@ -209,4 +209,25 @@ TEST(Program, AnInstalledTreeStartsAndFindsItsOwnAssetsWhereverItIs) {
     EXPECT_GT(int(middle.r) + middle.g + middle.b, 100);
 }
 
+TEST(Program, WithoutASoundDeviceTheWindowPlaysSilentAndSaysSo) {
+    std::string why;
+    auto x = harness::XServer::start(1280, 800, false, why);
+    if (!x) {
+        GTEST_SKIP() << why;
+    }
+    harness::TempDir dir;
+    std::vector<std::string> env = x->environment();
+    // No driver of that name: SDL's audio does not open, as on a machine without a device.
+    env.push_back("SDL_AUDIODRIVER=nosuchdevice");
+    env.push_back("XDG_CONFIG_HOME=" + dir.path + "config");
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+        env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+    }
+    std::string log = dir.path + "log.txt";
+    ASSERT_EQ(run({program(), "--data", dir.path + "data", "--seconds", "6.5"}, env, log), 0) << readTextFile(log);
+    std::string text = readTextFile(log);
+    EXPECT_NE(text.find("audio: no audio device; sounds are only recorded"), std::string::npos) << text;
+    EXPECT_EQ(text.find("no window could be opened"), std::string::npos) << "it was a window: " << text;
+}
+
 } // namespace
