@@ -258,7 +258,9 @@ TEST_F(ModelPopupTest, HiringTheModelAHireQuestAsksForPaysItsReward) {
     press(item(h->find<PopUpInApp>(kPurchasePopupTag)->window, kPurchaseConfirmTag));
     EXPECT_TRUE(h->find(kRewardLayerTag));
     for (const QuestRecord& r : dm->quests) {
-        if (r.type == static_cast<int32_t>(QuestType::ModelHire) && r.model == 4) EXPECT_EQ(r.cleared, 1);
+        if (r.type == static_cast<int32_t>(QuestType::ModelHire) && r.model == 4) {
+            EXPECT_EQ(r.cleared, 1);
+        }
     }
     EXPECT_EQ(dm->pendingRewardQuestType, 0) << "taken by the reward layer";
     EXPECT_EQ(dm->rewardCoins, 80);

@@ -181,7 +181,9 @@ TEST_F(PurchasePopupTest, ABoughtItemIsMarkedFramedWornAndRemembered) {
             EXPECT_EQ(atlasText(room->bar.coinCounter, 147), "0");
             EXPECT_EQ(atlasText(room->bar.coinCounter, 149), "4");
             EXPECT_EQ(picker->remembered.size(), c.remembered ? 1u : 0u);
-            if (c.remembered) EXPECT_EQ(picker->remembered.front(), std::make_pair(c.part, 1));
+            if (c.remembered) {
+                EXPECT_EQ(picker->remembered.front(), std::make_pair(c.part, 1));
+            }
             for (int entry : {1, 3, 5}) {
                 const bool recorded = fitting && entry == c.slotTheme;
                 EXPECT_EQ(dm->slotTheme[entry], recorded ? c.theme : 9) << entry;
