@@ -168,7 +168,9 @@ void ModelPopup::buildScout(PopupLayer& popup) {
     }
     list->setContentLayerSize({(cardWidth + 3) * 23 + 5, 200});
     if (dm->restoreQuestListPage) {
-        list->contentLayer->setPosition(-128.0f * float(dm->questModel), 0);
+        // By her card's place in the list: the models after 19 stand one card further left.
+        const int m = dm->questModel;
+        list->contentLayer->setPosition(-128.0f * float(m > kHiddenModel ? m - 1 : m), 0);
         dm->restoreQuestListPage = 0;
     }
 }

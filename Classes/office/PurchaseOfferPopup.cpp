@@ -35,11 +35,13 @@ void PurchaseOfferPopup::build(PopupLayer& popup) {
 
     if (RefPtr<Label> text = Label::create(stringType(503), "Verdana", 14, Size{}, TextAlignment::Center)) {
         text->setColor(Color3B::black());
-        text->setPosition(size.width / 2, size.height - 32);
+        text->setPosition(size.width / 2, size.height - 24);
         window->addChild(text, 10);
     }
     if (RefPtr<Sprite> thumb = thumbnailOf(dm->pendingPurchaseItem)) {
-        thumb->setPosition(size.width / 2, size.height / 2 + 4);
+        // Small enough to stand between the question and the buttons with its price mark.
+        thumb->setScale(0.75f);
+        thumb->setPosition(size.width / 2, size.height / 2 + 8);
         popup.offerThumb = thumb.get();
         window->addChild(thumb, 5);
         ItemPriceID(dm->pendingPurchaseItem, thumb);

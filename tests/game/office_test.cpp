@@ -445,6 +445,24 @@ TEST_F(OfficeTest, PictureButtonAndFramedPhotosCrossFadeToThePhotoFrames) {
     }
 }
 
+// A second button tapped while a popup is still rising opens nothing more.
+TEST_F(OfficeTest, ASecondTapWhileAPopupSlidesInIsIgnored) {
+    Office* office = enter();
+    h->advance(0.7f);
+    h->tap({office->questRect.midX(), office->questRect.midY()});
+    h->advance(0.1f);
+    EXPECT_EQ(dm->popupOpen, 1);
+    recorder->clearCalls();
+    h->tap({office->modelRect.midX(), office->modelRect.midY()});
+    h->tap({office->fashionShowRect.midX(), office->fashionShowRect.midY()});
+    h->tap({480 - 20, office->topBar->getPositionY() + 1.5f});
+    h->advance(0.5f);
+    const std::vector<Node*> popups = h->findAll(kPopupLayerTag);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(dynamic_cast<PopupLayer*>(popups.front())->kind, 1);
+    EXPECT_TRUE(recorder->playedEffects().empty());
+}
+
 // The lettered buttons come in each language's own art (a missing one fails the harness).
 TEST_F(OfficeTest, ButtonsAreLetteredInTheDeviceLanguage) {
     for (int language : {0, 2, 1}) {

@@ -183,6 +183,15 @@ TEST_F(QuestListTest, AHireQuestOpensTheScoutAtHerCard) {
     settle();
     EXPECT_EQ(popup->getPosition(), Vec2(0, 0));
     EXPECT_EQ(dm->popupOpen, 1);
+    popup->closePopup();
+    h->step();
+
+    // Past model 19, who has no card, her card is one further left.
+    quest(1, QuestType::ModelHire, 21);
+    popup = openList();
+    press(goButton(popup, 1));
+    EXPECT_EQ(popup->scrollList->getContentLayerPosition(), Vec2(-128 * 20, 0));
+    EXPECT_EQ(popup->cards[21]->getPositionX(), 128 * 20 + 5);
 }
 
 TEST_F(QuestListTest, AShowQuestOfTheCurrentModelOpensTheShowPopup) {
