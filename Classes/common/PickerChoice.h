@@ -4,7 +4,7 @@
 // bought item becomes the picker's choice for its slot, as if it had been tapped while
 // owned. Pickers implement it; a purchase opened from anywhere else skips the call.
 
-#include "model/ModelSprite.h"
+#include "store/ModelSprite.h"
 
 class PickerChoice {
 public:

@@ -1,5 +1,6 @@
 #include "office/MessagePopup.h"
 
+#include "bridge/Modeljni.h"
 #include "common/Destination.h"
 #include "common/GameTags.h"
 #include "engine/Color.h"
@@ -7,7 +8,7 @@
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "office/PopupLayer.h"
-#include "shell/Modeljni.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 
@@ -21,7 +22,7 @@ constexpr float kButtonY = 32.5f;
 // The camera scene is where a fitting ends, the fashion show where a styling run does.
 void leaveForCamera() {
     DataManager::getInstance()->mixedThemeOutfit = 1;
-    notBuiltYet(kWho, sceneDestination(0, "camera scene"));
+    SceneFactory::replace(SceneId::CameraUI);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "engine/RenderTexture.h"
 #include "office/PopupLayer.h"
 #include "office/ScrollLayer.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 #include "store/_PreDefine.h"
@@ -291,7 +292,7 @@ void QuestListPopup::goButton(PopupLayer& popup, int index) {
     case QuestType::Makeup: modelTest(false); break;
     case QuestType::FrameChange:
         playButtonSound();
-        notBuiltYet(kWho, sceneDestination(0, "photo frame scene"));
+        SceneFactory::crossFadeTo(SceneId::PhotoFrames, 0.5f);
         popup.closePopup();
         break;
     default: popup.closePopup(); break;

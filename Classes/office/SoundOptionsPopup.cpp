@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "bridge/Modeljni.h"
 #include "common/ButtonGuard.h"
 #include "common/GameTags.h"
 #include "engine/AudioEngine.h"
@@ -9,7 +10,6 @@
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "office/PopupLayer.h"
-#include "shell/Modeljni.h"
 #include "store/DataManager.h"
 
 using namespace engine;

@@ -28,6 +28,7 @@
 #include "office/Office.h"
 #include "office/PopupLayer.h"
 #include "scene_test_app.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 
 // A styling room or the show as the popups meet it: its tag, its status bar and its model,
@@ -46,7 +47,12 @@ public:
         return room;
     }
     TopBar& statusBar() override { return bar; }
+    void NumberSchedule() override { bar.NumberSchedule(); }
+    void levelVarEvent() override {
+        bar.levelVarEvent([this] { levelUpEffect(); });
+    }
     void levelUpEffect() override { ++levelUps; }
+    void soundMenuEnabled(bool enabled) override { bar.setSoundMenuEnabled(enabled); }
     void rebuildPicker() override { ++pickerBuilds; }
     void createModel() override { ++modelBuilds; }
 

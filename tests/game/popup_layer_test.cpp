@@ -6,13 +6,13 @@
 #include <fstream>
 #include <optional>
 
+#include "bridge/Modeljni.h"
 #include "engine/Bridge.h"
 #include "engine/ColorLayer.h"
 #include "engine/Menu.h"
 #include "office/LevelUpPopup.h"
 #include "office/MessagePopup.h"
 #include "office/SoundOptionsPopup.h"
-#include "shell/Modeljni.h"
 #include "store/StringTotal.h"
 
 using namespace engine;
@@ -224,6 +224,8 @@ TEST_F(PopupLayerTest, NoticesSayTheirTextAndTheirButtonsLeadOn) {
 
     // The finalize question: back stays, OK goes to the show, or to the camera in a fitting.
     for (uint8_t fitting : {0, 1}) {
+        SCOPED_TRACE(int(fitting));
+        enterOffice();
         dm->fittingMode = fitting;
         dm->mixedThemeOutfit = 0;
         PopupLayer* popup = open(14);
@@ -232,24 +234,30 @@ TEST_F(PopupLayerTest, NoticesSayTheirTextAndTheirButtonsLeadOn) {
         EXPECT_EQ(item(popup->window, kPopupBackTag)->getPosition(), Vec2(w.width / 2 - 50, 32.5f));
         harness::forgetOpened();
         press(item(popup->window, kPopupOkTag));
-        EXPECT_EQ(harness::takeOpened(),
-                  fitting ? sceneDestination(0, "camera scene") : sceneDestination(kFashionShowTag, "fashion show"));
+        EXPECT_EQ(harness::takeOpened(), fitting ? SceneFactory::destinationOf(SceneId::CameraUI)
+                                                 : sceneDestination(kFashionShowTag, "fashion show"));
         EXPECT_EQ(dm->mixedThemeOutfit, fitting);
-        press(item(popup->window, kPopupBackTag));
-        EXPECT_FALSE(h->find(kPopupLayerTag));
+        if (!fitting) {
+            press(item(popup->window, kPopupBackTag));
+            EXPECT_FALSE(h->find(kPopupLayerTag));
+        }
+        h->step(2);
+        EXPECT_EQ(h->find(kOfficeTag) == nullptr, fitting == 1);
     }
     dm->fittingMode = 0;
 
     // The photo hint leads to the camera with the mixed outfit kept.
+    enterOffice();
     dm->mixedThemeOutfit = 0;
     PopupLayer* hint = open(23);
     press(item(hint->window, kPopupPhotoHintTag));
-    EXPECT_EQ(harness::takeOpened(), sceneDestination(0, "camera scene"));
+    EXPECT_EQ(harness::takeOpened(), SceneFactory::destinationOf(SceneId::CameraUI));
     EXPECT_EQ(dm->mixedThemeOutfit, 1);
-    hint->closePopup();
-    h->step();
+    h->step(2);
+    EXPECT_FALSE(h->find(kOfficeTag));
 
     // The rating prompt opens the rating page and is not asked again.
+    enterOffice();
     dm->ratePromptPending = 1;
     PopupLayer* rate = open(21);
     press(item(rate->window, kPopupRateTag));

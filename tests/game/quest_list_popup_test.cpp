@@ -259,7 +259,7 @@ TEST_F(QuestListTest, AFrameQuestLeavesForThePhotoFrames) {
     recorder->clearCalls();
     harness::forgetOpened();
     press(goButton(popup, 0));
-    EXPECT_EQ(lastUnbuiltRequest(), sceneDestination(0, "photo frame scene"));
+    EXPECT_EQ(harness::takeOpened(), SceneFactory::destinationOf(SceneId::PhotoFrames));
     EXPECT_FALSE(h->find(kPopupLayerTag));
     EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"button_2.ogg"}));
 }
