@@ -4,6 +4,8 @@
 #include "engine/Scene.h"
 #include "engine/TransitionCrossFade.h"
 #include "engine/TransitionFade.h"
+#include "makeup/HairRoom.h"
+#include "makeup/MakeupRoom.h"
 #include "office/Office.h"
 #include "shell/BlackScene.h"
 #include "shell/LogoScene.h"
@@ -19,6 +21,8 @@ RefPtr<Scene> create(SceneId id) {
     case SceneId::Title: return MainScene::scene();
     case SceneId::Office: return Office::scene();
     case SceneId::Black: return BlackScene::scene();
+    case SceneId::MakeupRoom: return MakeupRoom::scene();
+    case SceneId::HairRoom: return HairRoom::scene();
     }
     return nullptr;
 }

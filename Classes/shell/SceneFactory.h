@@ -15,6 +15,8 @@ enum class SceneId {
     Title,
     Office,
     Black,
+    MakeupRoom,
+    HairRoom,
 };
 
 namespace SceneFactory {
