@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "bridge/Modeljni.h"
 #include "common/ButtonGuard.h"
 #include "common/Destination.h"
 #include "common/GameTags.h"
@@ -12,7 +13,6 @@
 #include "engine/TextureCache.h"
 #include "model/ModelLayer.h"
 #include "pickers/HairLayer.h"
-#include "shell/Modeljni.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
@@ -168,6 +168,10 @@ void HairRoom::soundMute(Ref*) {
     }
     playButtonSound();
     notBuiltYet(kWho, popupDestination(22, "sound settings popup (kind 22)"));
+}
+
+void HairRoom::levelVarEvent() {
+    bar.levelVarEvent([this] { levelUpEffect(); });
 }
 
 void HairRoom::levelUpEffect() {

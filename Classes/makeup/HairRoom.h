@@ -39,7 +39,10 @@ public:
     void soundMute(engine::Ref* sender = nullptr);
 
     TopBar& statusBar() override { return bar; }
+    void NumberSchedule() override { bar.NumberSchedule(); }
+    void levelVarEvent() override;
     void levelUpEffect() override;
+    void soundMenuEnabled(bool enabled) override { bar.setSoundMenuEnabled(enabled); }
     // The theme popup changed the theme: the picker shows its hair.
     void rebuildPicker() override;
     void countNumber() { bar.countNumber(); }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "bridge/Modeljni.h"
 #include "common/ButtonGuard.h"
 #include "common/Destination.h"
 #include "common/GameTags.h"
@@ -18,7 +19,6 @@
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
 #include "pickers/MakeupLayer.h"
-#include "shell/Modeljni.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
@@ -353,6 +353,10 @@ void MakeupRoom::onTouchCancelled(Touch* touch) { onTouchEnded(touch); }
 void MakeupRoom::reward(int value) {
     (void)value;
     notBuiltYet(kWho, layerDestination(kRewardLayerTag, "reward layer"));
+}
+
+void MakeupRoom::levelVarEvent() {
+    bar.levelVarEvent([this] { levelUpEffect(); });
 }
 
 void MakeupRoom::levelUpEffect() {

@@ -53,7 +53,10 @@ public:
     void soundMute(engine::Ref* sender = nullptr);
 
     TopBar& statusBar() override { return bar; }
+    void NumberSchedule() override { bar.NumberSchedule(); }
+    void levelVarEvent() override;
     void levelUpEffect() override;
+    void soundMenuEnabled(bool enabled) override { bar.setSoundMenuEnabled(enabled); }
     void countNumber() { bar.countNumber(); }
 
     bool onTouchBegan(engine::Touch* touch) override;
