@@ -36,4 +36,8 @@ if ! "$build/tools/savegen/savegen" --data "$out/data/agency" --model 3 --coins 
     exit 1
 fi
 tour agency
-echo "screenshots are in $out/new-game/ and $out/agency/ (the game's logs beside them)"
+# The styling rooms, on a copy of the same save.
+mkdir -p "$out/data/styling"
+cp "$out/data/agency/"Catwalkery* "$out/data/styling/"
+tour styling
+echo "screenshots are in $out/new-game/, $out/agency/ and $out/styling/ (the game's logs beside them)"
