@@ -2,16 +2,19 @@
 // frame, and a frame (time phase, drawing, and a one-pixel read-back that waits for the
 // GPU) on the title, the office, the makeup room (idle, and while a stroke is painted: the
 // finger moves every frame, the brush erases the snapshot and sparkles pile up as they do
-// under a real finger) and the hair room, at 960 x 640 headless. The host bridge has no
+// under a real finger), the hair room and the photo studio's four scenes, at 960 x 640
+// headless. The host bridge has no
 // desktop host behind it here, so host calls go unanswered, as they cost nothing in play.
 #include "BenchContext.h"
 
 #include "shell/GameApplication.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/FrameDriver.h"
+#include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 
@@ -162,6 +165,51 @@ void BM_HairRoomFrame(benchmark::State& state) {
     });
 }
 
+// A phone-sized picture where the host would write it: a camera shot or an album pick.
+void hostPicture(const char* name) {
+    const int w = 1280, h = 960;
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            p[0] = uint8_t(x * 255 / w);
+            p[1] = uint8_t(y * 255 / h);
+            p[2] = uint8_t((x ^ y) & 0xFF);
+            p[3] = 255;
+        }
+    }
+    Image image;
+    image.initWithPixels(std::move(px), w, h, false);
+    image.saveToFile(DataManager::getInstance()->getFilePath(name));
+}
+
+// The photo studio's scenes, entered through the scene factory once the game has launched
+// (the show and the fitting that lead there in play are other rooms' work).
+void photoScene(FrameDriver& driver, SceneId id) {
+    driver.advance(1);
+    hostPicture("keshTempSavePic.png");
+    hostPicture("keshTempSavePic2.png");
+    DataManager::getInstance()->cameraType = 2;
+    SceneFactory::replace(id);
+    driver.advance(1);
+}
+
+void BM_CameraFrame(benchmark::State& state) {
+    measureFrames(state, [](FrameDriver& driver) { photoScene(driver, SceneId::CameraUI); });
+}
+
+void BM_PhotoResultFrame(benchmark::State& state) {
+    measureFrames(state, [](FrameDriver& driver) { photoScene(driver, SceneId::CameraSave); });
+}
+
+void BM_PhotoFramesFrame(benchmark::State& state) {
+    measureFrames(state, [](FrameDriver& driver) { photoScene(driver, SceneId::PhotoFrames); });
+}
+
+void BM_FrameEditorFrame(benchmark::State& state) {
+    measureFrames(state, [](FrameDriver& driver) { photoScene(driver, SceneId::FrameEdit); });
+}
+
 } // namespace
 
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -170,5 +218,9 @@ BENCHMARK(BM_OfficeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MakeupRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MakeupRoomPaintingFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HairRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CameraFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotoResultFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotoFramesFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameEditorFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

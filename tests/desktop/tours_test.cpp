@@ -45,7 +45,7 @@ int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int 
     return count;
 }
 
-TEST(Tours, HeadlessRunShowsTheOfficesAndTheStylingRooms) {
+TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
     // A build tree of its own that holds the real programs, so the run writes nowhere else.
     char pattern[] = "/tmp/glamdrift-tours-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -64,14 +64,37 @@ TEST(Tours, HeadlessRunShowsTheOfficesAndTheStylingRooms) {
     const fs::path out = fs::canonical(root) / "tour";
     std::string said = readFile(log);
     EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/, " + (out / "agency").string() +
-                        "/ and " + (out / "styling").string()),
+                        "/, " + (out / "styling").string() + "/, " + (out / "photo-studio").string() + "/ and " +
+                        (out / "photo-restart").string()),
               std::string::npos)
         << said;
-    for (const char* shot :
-         {"new-game/logo1.png", "new-game/logo2.png", "new-game/title.png", "new-game/office-entering.png",
-          "new-game/office.png", "agency/title.png", "agency/office-entering.png", "agency/office.png",
-          "styling/makeup-room.png", "styling/makeup-eyes.png", "styling/makeup-brows.png",
-          "styling/makeup-painted.png", "styling/hair-room.png", "styling/hair-worn.png", "styling/hair-page-2.png"}) {
+    for (const char* shot : {"new-game/logo1.png",
+                             "new-game/logo2.png",
+                             "new-game/title.png",
+                             "new-game/office-entering.png",
+                             "new-game/office.png",
+                             "agency/title.png",
+                             "agency/office-entering.png",
+                             "agency/office.png",
+                             "styling/makeup-room.png",
+                             "styling/makeup-eyes.png",
+                             "styling/makeup-brows.png",
+                             "styling/makeup-painted.png",
+                             "styling/hair-room.png",
+                             "styling/hair-worn.png",
+                             "styling/hair-page-2.png",
+                             "photo-studio/camera.png",
+                             "photo-studio/camera-posed.png",
+                             "photo-studio/camera-switched.png",
+                             "photo-studio/result.png",
+                             "photo-studio/result-saving.png",
+                             "photo-studio/result-saved.png",
+                             "photo-studio/frames.png",
+                             "photo-studio/editor.png",
+                             "photo-studio/editor-moved.png",
+                             "photo-studio/office-framed.png",
+                             "photo-restart/office.png",
+                             "photo-restart/frames.png"}) {
         EXPECT_NE(said.find("screenshot: " + (out / shot).string()), std::string::npos) << shot;
         Image image;
         EXPECT_TRUE(image.initWithFile((out / shot).string())) << shot;
@@ -103,6 +126,27 @@ TEST(Tours, HeadlessRunShowsTheOfficesAndTheStylingRooms) {
     EXPECT_GT(differingPixels(makeup, hair, 0, 120, 960, 640), 5000);
     EXPECT_GT(differingPixels(hair, worn, 60, 140, 360, 640), 3000);
     EXPECT_LT(differingPixels(hair, worn, 420, 160, 900, 520), 50);
+
+    // The photo studio: the pose changed the camera view, the switch brought another picture,
+    // the save hid the buttons, and the framed photo hangs on the wall again after a restart
+    // where the agency's office shows the placeholder.
+    Image camera, posed, switched, result, saving, framed, restarted;
+    ASSERT_TRUE(camera.initWithFile((out / "photo-studio/camera.png").string()));
+    ASSERT_TRUE(posed.initWithFile((out / "photo-studio/camera-posed.png").string()));
+    ASSERT_TRUE(switched.initWithFile((out / "photo-studio/camera-switched.png").string()));
+    ASSERT_TRUE(result.initWithFile((out / "photo-studio/result.png").string()));
+    ASSERT_TRUE(saving.initWithFile((out / "photo-studio/result-saving.png").string()));
+    ASSERT_TRUE(framed.initWithFile((out / "photo-studio/office-framed.png").string()));
+    ASSERT_TRUE(restarted.initWithFile((out / "photo-restart/office.png").string()));
+    EXPECT_GT(differingPixels(camera, posed, 0, 0, 740, 640), 2000);
+    EXPECT_GT(differingPixels(posed, switched, 0, 0, 740, 640), 20000);
+    EXPECT_GT(differingPixels(result, saving, 850, 80, 950, 560), 1000);
+    EXPECT_GT(differingPixels(agency, framed, 355, 135, 435, 255), 500);
+    EXPECT_LT(differingPixels(framed, restarted, 355, 135, 435, 255), 50);
+    Image saved;
+    EXPECT_TRUE(saved.initWithFile((out / "photo-studio/saved-picture.png").string()));
+    EXPECT_EQ(saved.getWidth(), 640);
+    EXPECT_EQ(saved.getHeight(), 960);
 
     fs::remove_all(root);
 }

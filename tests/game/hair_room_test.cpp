@@ -19,6 +19,7 @@
 #include "pickers/HairLayer.h"
 #include "pickers/MakeupLayer.h"
 #include "scene_test_app.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 
 using namespace engine;
@@ -164,7 +165,8 @@ TEST_F(HairRoomTest, BackResetsTheOutfitInBothModesAndAFittingSkipsTheModelSelec
         EXPECT_EQ(dm->lipsIndex, 0);
         h->advance(0.6f);
         EXPECT_TRUE(h->find<MakeupRoom>(kMakeupRoomTag));
-        EXPECT_FALSE(harness::takeOpened()) << "no model select on the way back";
+        // The makeup room, and nothing it asked for as it opened: no model select.
+        EXPECT_EQ(harness::takeOpened(), SceneFactory::destinationOf(SceneId::MakeupRoom));
         EXPECT_EQ(dm->hairRoomVisited, 0);
     }
 }

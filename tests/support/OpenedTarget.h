@@ -2,39 +2,41 @@
 
 // What the player's last action opened, in the terms the stage shows: a popup of some kind,
 // a scene or a layer with its tag. Targets that are not in the game yet are read from the
-// game's record of requests for them, so a test asserts the target the same way before and
+// game's record of requests for them, and scenes that are from the scene factory's record
+// of the last scene it moved to, so a test asserts the target the same way before and
 // after it lands; only this helper learns where to look for a new one. Game tests only.
 
 #include <optional>
 #include <string>
 
-#include "AppHarness.h"
 #include "common/Destination.h"
-#include "common/GameTags.h"
-#include "engine/Node.h"
+#include "shell/SceneFactory.h"
 
 namespace harness {
 
 // The target opened since the last call (or since forgetOpened), if any; reading it forgets it.
+// A target not built yet comes first: it is what the action asked for last.
 inline std::optional<Destination> takeOpened() {
     std::optional<Destination> opened = lastUnbuiltRequest();
+    if (!opened && SceneFactory::lastRequest()) opened = SceneFactory::destinationOf(*SceneFactory::lastRequest());
     forgetUnbuiltRequest();
+    SceneFactory::forgetLastRequest();
     return opened;
 }
 
-inline void forgetOpened() { forgetUnbuiltRequest(); }
+inline void forgetOpened() {
+    forgetUnbuiltRequest();
+    SceneFactory::forgetLastRequest();
+}
 
-// The same, for an action taken in the room tagged `fromRoom`: when another room has
-// replaced it on the stage, that room is what opened (whatever the new room itself asks for
-// as it opens is forgotten); otherwise the record above.
-inline std::optional<Destination> takeOpened(const AppHarness& h, int fromRoom) {
-    if (!h.find(fromRoom)) {
-        for (int tag : {kOfficeTag, kMakeupRoomTag, kHairRoomTag, kDressRoomTag, kFashionShowTag}) {
-            if (tag != fromRoom && h.find(tag)) {
-                forgetUnbuiltRequest();
-                return sceneDestination(tag, "room");
-            }
-        }
+// The same for an action that may lead to another scene: the scene it moved to, when it
+// moved, before anything that scene asked for as it opened (a fitting's makeup room asks for
+// its model select at once); otherwise as takeOpened.
+inline std::optional<Destination> takeOpenedScene() {
+    if (const std::optional<SceneId>& moved = SceneFactory::lastRequest()) {
+        const Destination scene = SceneFactory::destinationOf(*moved);
+        forgetOpened();
+        return scene;
     }
     return takeOpened();
 }

@@ -40,4 +40,38 @@ tour agency
 mkdir -p "$out/data/styling"
 cp "$out/data/agency/"Catwalkery* "$out/data/styling/"
 tour styling
-echo "screenshots are in $out/new-game/, $out/agency/ and $out/styling/ (the game's logs beside them)"
+
+# The photo studio: the camera over real photographs (the ones beside the project when they
+# are there, else the built-in pictures), the result and its save, the frames with the album's
+# JPEG, then the same game started again.
+photos="$tours/../../../../shared/photos"
+studio="$out/data/photo-studio"
+if ! "$build/tools/savegen/savegen" --data "$studio" --model 5 --coins 300 --diamonds 2 --level 4 --progress 70 \
+    --tutorial done >>"$out/photo-studio.log" 2>&1; then
+    cat "$out/photo-studio.log" >&2
+    exit 1
+fi
+camera_env=()
+if [ -d "$photos" ]; then
+    camera_env=(GLAMDRIFT_CAMERA_PICTURE="$(cd "$photos" && pwd)" GLAMDRIFT_ALBUM_PICTURE="$(cd "$photos" && pwd)/hubble_deep_field.jpg")
+fi
+photo_tour() {
+    local name=$1
+    shift
+    if ! env GLAMDRIFT_WEBCAMS=none "${camera_env[@]}" "$program" --headless --script "$tours/$name.txt" \
+        --shots "$out/$name" --data "$studio" "$@" >>"$out/$name.log" 2>&1; then
+        tail -n 20 "$out/$name.log" >&2
+        echo "the $name tour failed; its log is $out/$name.log" >&2
+        exit 1
+    fi
+    grep '^screenshot: ' "$out/$name.log" || true
+}
+photo_tour photo-studio --start-scene camera
+# The picture the save stored for the player, beside the screenshots.
+saved=$(ls "$studio/pictures/"glamdrift-*.png 2>/dev/null | head -n 1 || true)
+if [ -n "$saved" ]; then
+    cp "$saved" "$out/photo-studio/saved-picture.png"
+    echo "saved picture: $out/photo-studio/saved-picture.png"
+fi
+photo_tour photo-restart
+echo "screenshots are in $out/new-game/, $out/agency/, $out/styling/, $out/photo-studio/ and $out/photo-restart/ (the game's logs beside them)"
