@@ -27,8 +27,6 @@ using namespace engine;
 
 namespace {
 
-// The makeup room's picker, under the makeup room.
-constexpr int kMakeupPickerTag = 222951;
 constexpr Vec2 kCloseButton{430, 253};
 
 Node* roomNode(int tag) {

@@ -45,7 +45,7 @@ int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int 
     return count;
 }
 
-TEST(Tours, HeadlessRunShowsTheOfficesAndThePhotoStudio) {
+TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
     // A build tree of its own that holds the real programs, so the run writes nowhere else.
     char pattern[] = "/tmp/glamdrift-tours-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -64,7 +64,8 @@ TEST(Tours, HeadlessRunShowsTheOfficesAndThePhotoStudio) {
     const fs::path out = fs::canonical(root) / "tour";
     std::string said = readFile(log);
     EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/, " + (out / "agency").string() +
-                        "/, " + (out / "photo-studio").string() + "/ and " + (out / "photo-restart").string()),
+                        "/, " + (out / "styling").string() + "/, " + (out / "photo-studio").string() + "/ and " +
+                        (out / "photo-restart").string()),
               std::string::npos)
         << said;
     for (const char* shot : {"new-game/logo1.png",
@@ -75,6 +76,13 @@ TEST(Tours, HeadlessRunShowsTheOfficesAndThePhotoStudio) {
                              "agency/title.png",
                              "agency/office-entering.png",
                              "agency/office.png",
+                             "styling/makeup-room.png",
+                             "styling/makeup-eyes.png",
+                             "styling/makeup-brows.png",
+                             "styling/makeup-painted.png",
+                             "styling/hair-room.png",
+                             "styling/hair-worn.png",
+                             "styling/hair-page-2.png",
                              "photo-studio/camera.png",
                              "photo-studio/camera-posed.png",
                              "photo-studio/camera-switched.png",
@@ -105,6 +113,19 @@ TEST(Tours, HeadlessRunShowsTheOfficesAndThePhotoStudio) {
     EXPECT_GT(differingPixels(fresh, agency, 40, 120, 230, 480), 5000);
     EXPECT_GT(differingPixels(fresh, agency, 60, 0, 620, 50), 200);
     EXPECT_LT(differingPixels(fresh, agency, 560, 120, 900, 320), 200);
+
+    // The fitting button led to the makeup room, where the face took its new colours; then to
+    // the hair room, where she took a hair style and the picker (a fitting: no frames) stayed.
+    Image makeup, painted, hair, worn;
+    ASSERT_TRUE(makeup.initWithFile((out / "styling/makeup-room.png").string()));
+    ASSERT_TRUE(painted.initWithFile((out / "styling/makeup-painted.png").string()));
+    ASSERT_TRUE(hair.initWithFile((out / "styling/hair-room.png").string()));
+    ASSERT_TRUE(worn.initWithFile((out / "styling/hair-worn.png").string()));
+    EXPECT_GT(differingPixels(agency, makeup, 0, 120, 960, 640), 20000);
+    EXPECT_GT(differingPixels(makeup, painted, 120, 290, 360, 480), 300);
+    EXPECT_GT(differingPixels(makeup, hair, 0, 120, 960, 640), 5000);
+    EXPECT_GT(differingPixels(hair, worn, 60, 140, 360, 640), 3000);
+    EXPECT_LT(differingPixels(hair, worn, 420, 160, 900, 520), 50);
 
     // The photo studio: the pose changed the camera view, the switch brought another picture,
     // the save hid the buttons, and the framed photo hangs on the wall again after a restart

@@ -331,7 +331,7 @@ TEST_F(OfficeTest, OverlappingAreasActInTheTouchOrder) {
           &Office::frameRectA},
          {"popup 2"}},
         {{&Office::fittingRect, &Office::modelRect, &Office::questRect, &Office::awardRect},
-         {harness::describe(sceneDestination(kMakeupRoomTag, "makeup room (free fitting)"))}},
+         {harness::describe(SceneFactory::destinationOf(SceneId::MakeupRoom))}},
         {{&Office::modelRect, &Office::questRect, &Office::frameRectB}, {"popup 12"}},
         {{&Office::questRect, &Office::awardRect, &Office::frameRectA}, {"popup 1"}},
         {{&Office::awardRect, &Office::frameRectA}, {web, frames}},
@@ -350,7 +350,9 @@ TEST_F(OfficeTest, OverlappingAreasActInTheTouchOrder) {
         harness::forgetOpened();
         h->tap(finger);
         std::vector<std::string> acted = hostCalls;
-        if (std::optional<Destination> opened = harness::takeOpened()) acted.push_back(harness::describe(opened));
+        if (std::optional<Destination> opened = harness::takeOpenedScene()) {
+            acted.push_back(harness::describe(opened));
+        }
         EXPECT_EQ(acted, cases[i].acted);
     }
 }
@@ -368,7 +370,6 @@ TEST_F(OfficeTest, ButtonsOpenTheirTargetAndLeaveTheOfficeAlone) {
         int32_t theme;
     };
     const Case cases[] = {
-        {&Office::fittingRect, sceneDestination(kMakeupRoomTag, "makeup room"), 2},
         {&Office::modelRect, popupDestination(12, "model popup"), 2},
         {&Office::fashionShowRect, popupDestination(2, "show popup"), 0},
         {&Office::questRect, popupDestination(1, "quest list"), 0},

@@ -6,6 +6,8 @@ const std::vector<MonkeyScene>& monkeyScenes() {
         {"title", SceneId::Title},
         {"office", SceneId::Office},
         {"waiting", SceneId::Black},
+        {"makeup room", SceneId::MakeupRoom},
+        {"hair room", SceneId::HairRoom},
     };
     return scenes;
 }

@@ -58,6 +58,18 @@ inline void forgetOpened() {
     SceneFactory::forgetLastRequest();
 }
 
+// The same for an action that may lead to another scene: the scene it moved to, when it
+// moved, before anything that scene asked for as it opened (a fitting's makeup room asks for
+// its model select at once); otherwise as takeOpened.
+inline std::optional<Destination> takeOpenedScene() {
+    if (const std::optional<SceneId>& moved = SceneFactory::lastRequest()) {
+        const Destination scene = SceneFactory::destinationOf(*moved);
+        forgetOpened();
+        return scene;
+    }
+    return takeOpened();
+}
+
 // "popup 2", "scene 2229513 (makeup room)", "layer 12837142": how a failing test names a target.
 inline std::string describe(const std::optional<Destination>& target) {
     if (!target) return "nothing";

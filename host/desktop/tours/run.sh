@@ -46,6 +46,10 @@ save() {
 tour new-game
 save agency --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40
 tour agency
+# The styling rooms, on a copy of the same save.
+mkdir -p "$out/data/styling"
+cp "$out/data/agency/"Catwalkery* "$out/data/styling/"
+tour styling
 
 # The photo studio: the camera over real photographs (the ones beside the project when they
 # are there, else the built-in pictures), the result and its save, the frames with the album's
@@ -91,5 +95,5 @@ for lang in en ko; do
     save purchases$suffix --model 3 --coins 50 --diamonds 5 --level 40
     tour purchases$suffix purchases --lang $lang
 done
-echo "screenshots are in $out/new-game/, $out/agency/, $out/photo-studio/ and $out/photo-restart/, the popups'" \
+echo "screenshots are in $out/new-game/, $out/agency/, $out/styling/, $out/photo-studio/ and $out/photo-restart/, the popups'" \
     "in $out/popups/, $out/popups-ko/, $out/purchases/ and $out/purchases-ko/ (the game's logs beside them)"
