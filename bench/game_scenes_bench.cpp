@@ -1,10 +1,14 @@
 // The game's own scenes against the frame budget: the launch step up to the first drawn
 // frame, and a frame (time phase, drawing, and a one-pixel read-back that waits for the
-// GPU) on the title, the office, the runway and the photo studio's four scenes, at 960 x 640
-// headless. The host bridge has no desktop host behind it here, so host calls go unanswered,
-// as they cost nothing in play.
+// GPU) on the title, the office, the office with each popup kind open over it, the makeup
+// room (idle, and while a stroke is painted: the finger moves every frame, the brush erases
+// the snapshot and sparkles pile up as they do under a real finger), the hair room, the
+// runway and the photo studio's four scenes, at 960 x 640 headless. The host bridge has no
+// desktop host behind it here, so host calls go unanswered, as they cost nothing in play.
 #include "BenchContext.h"
 
+#include "common/GameTags.h"
+#include "office/PopupLayer.h"
 #include "shell/GameApplication.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
@@ -20,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +36,14 @@ namespace {
 constexpr float kTitleAt = 8.0f;
 // The title's start button, in design points of a 480 x 320 screen.
 constexpr Vec2 kStartButton{240, 50.5f};
+// The office's fitting button, the makeup room's eyebrow colour and next button.
+constexpr Vec2 kFittingButton{379, 25};
+constexpr Vec2 kEyebrowColour{333, 155.5f};
+constexpr Vec2 kMakeupNext{417, 36.5f};
+// The stick as it is handed out, and two points that put its tip on the left eyebrow.
+constexpr Vec2 kStick{150, 130};
+constexpr Vec2 kBrowStart{78, 118};
+constexpr Vec2 kBrowEnd{118, 118};
 
 void freshGame() {
     Director* director = Director::getInstance();
@@ -73,7 +86,8 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
     }
 }
 
-void measureFrames(benchmark::State& state, const std::function<void(FrameDriver&)>& reach) {
+void measureFrames(benchmark::State& state, const std::function<void(FrameDriver&)>& reach,
+                   const std::function<void(FrameDriver&, int)>& eachFrame = {}) {
     bench::HeadlessGL& gl = bench::headlessGL();
     if (!gl.ok()) {
         state.SkipWithError("no headless GLES2 context");
@@ -85,7 +99,9 @@ void measureFrames(benchmark::State& state, const std::function<void(FrameDriver
     FrameDriver driver;
     reach(driver);
     Scene* reached = Director::getInstance()->getRunningScene();
+    int frame = 0;
     for (auto _ : state) {
+        if (eachFrame) eachFrame(driver, frame++);
         drawnFrame();
     }
     if (Director::getInstance()->getRunningScene() != reached) {
@@ -105,6 +121,49 @@ void BM_OfficeFrame(benchmark::State& state) {
         driver.advance(kTitleAt);
         driver.tap(kStartButton);
         driver.advance(3);
+    });
+}
+
+// A game past its tutorial with model 3, in the office, then its fitting button.
+void reachMakeupRoom(FrameDriver& driver) {
+    driver.advance(kTitleAt);
+    driver.tap(kStartButton);
+    driver.advance(3);
+    DataManager* dm = DataManager::getInstance();
+    dm->tutorialActive = 0;
+    dm->currentModel = 3;
+    dm->models[3].hired = 1;
+    driver.tap(kFittingButton);
+    driver.advance(1);
+}
+
+void BM_MakeupRoomFrame(benchmark::State& state) { measureFrames(state, reachMakeupRoom); }
+
+void BM_MakeupRoomPaintingFrame(benchmark::State& state) {
+    measureFrames(
+        state,
+        [](FrameDriver& driver) {
+            reachMakeupRoom(driver);
+            driver.tap(kEyebrowColour);
+            driver.step();
+            driver.touchDown(0, kStick);
+            driver.step();
+            driver.touchMove(0, kBrowStart);
+            driver.step();
+        },
+        [](FrameDriver& driver, int frame) {
+            // Back and forth along the brow, 2 points a frame.
+            const float t = float(frame % 40) / 20.0f;
+            const float k = t <= 1 ? t : 2 - t;
+            driver.touchMove(0, kBrowStart + (kBrowEnd - kBrowStart) * k);
+        });
+}
+
+void BM_HairRoomFrame(benchmark::State& state) {
+    measureFrames(state, [](FrameDriver& driver) {
+        reachMakeupRoom(driver);
+        driver.tap(kMakeupNext);
+        driver.advance(1);
     });
 }
 
@@ -172,15 +231,51 @@ void BM_FrameEditorFrame(benchmark::State& state) {
     measureFrames(state, [](FrameDriver& driver) { photoScene(driver, SceneId::FrameEdit); });
 }
 
+// The office with popup kind `state.range(0)` open over it, settled after its slide. The
+// level-up celebration (13) runs its unlock effect while it is measured.
+void BM_OfficePopupFrame(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    measureFrames(state, [kind](FrameDriver& driver) {
+        driver.advance(kTitleAt);
+        driver.tap(kStartButton);
+        driver.advance(3);
+        DataManager* dm = DataManager::getInstance();
+        dm->fameLevel = 8;
+        dm->pendingPurchaseItem = 2;
+        Scene* scene = Director::getInstance()->getRunningScene();
+        Node* office = scene ? scene->getChildByTag(kOfficeTag) : nullptr;
+        if (RefPtr<PopupLayer> popup = PopupLayer::create(kind); popup && office) office->addChild(popup, 10);
+        driver.advance(kind == 13 ? 3 : 1);
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OfficeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MakeupRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MakeupRoomPaintingFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HairRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FashionShowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CameraFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoResultFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoFramesFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameEditorFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OfficePopupFrame)
+    ->ArgName("kind")
+    ->Args({1})
+    ->Args({2})
+    ->Args({4})
+    ->Args({5})
+    ->Args({6})
+    ->Args({12})
+    ->Args({13})
+    ->Args({14})
+    ->Args({21})
+    ->Args({22})
+    ->Args({23})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

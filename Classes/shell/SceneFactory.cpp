@@ -5,6 +5,8 @@
 #include "engine/Scene.h"
 #include "engine/TransitionCrossFade.h"
 #include "engine/TransitionFade.h"
+#include "makeup/HairRoom.h"
+#include "makeup/MakeupRoom.h"
 #include "office/Office.h"
 #include "photo/CameraSaveScene.h"
 #include "photo/CameraUIScene.h"
@@ -29,6 +31,8 @@ RefPtr<Scene> create(SceneId id) {
     case SceneId::Title: return MainScene::scene();
     case SceneId::Office: return Office::scene();
     case SceneId::Black: return BlackScene::scene();
+    case SceneId::MakeupRoom: return MakeupRoom::scene();
+    case SceneId::HairRoom: return HairRoom::scene();
     case SceneId::FashionShow: return FashionShow::scene();
     case SceneId::CameraUI: return CameraUIScene::scene();
     case SceneId::CameraSave: return CameraSaveScene::scene();
@@ -62,6 +66,8 @@ Destination destinationOf(SceneId id) {
     case SceneId::Title: return sceneDestination(0, "title scene");
     case SceneId::Office: return sceneDestination(kOfficeTag, "office");
     case SceneId::Black: return sceneDestination(0, "waiting scene");
+    case SceneId::MakeupRoom: return sceneDestination(kMakeupRoomTag, "makeup room");
+    case SceneId::HairRoom: return sceneDestination(kHairRoomTag, "hair room");
     case SceneId::FashionShow: return sceneDestination(kFashionShowTag, "fashion show");
     case SceneId::CameraUI: return sceneDestination(0, "camera scene");
     case SceneId::CameraSave: return sceneDestination(0, "photo result scene");

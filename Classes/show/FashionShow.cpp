@@ -16,6 +16,8 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "model/ModelLayer.h"
+#include "office/PopupLayer.h"
+#include "office/RewardLayer.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
@@ -191,7 +193,14 @@ void FashionShow::slideStatusBar(float dy) {
     }
 }
 
-void FashionShow::reward() { notBuiltYet(kWho, layerDestination(kRewardLayerTag, "reward layer")); }
+void FashionShow::reward() {
+    DataManager* dm = DataManager::getInstance();
+    RefPtr<RewardLayer> layer = RewardLayer::create(dm->pendingReward, dm->pendingRewardQuestType);
+    if (!layer) return;
+    const Size win = winSize();
+    layer->setPosition(win.width / 2, win.height / 2);
+    addChild(layer, 102);
+}
 
 void FashionShow::NumberSchedule() {
     bar.NumberSchedule([this] { questAction(); });
@@ -210,7 +219,7 @@ void FashionShow::levelVarEvent() {
 }
 
 void FashionShow::levelUpEffect() {
-    notBuiltYet(kWho, popupDestination(13, "level-up popup"));
+    if (RefPtr<PopupLayer> popup = PopupLayer::create(13)) addChild(popup, 10);
     bar.redrawLevel();
 }
 

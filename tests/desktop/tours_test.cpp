@@ -45,7 +45,7 @@ int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int 
     return count;
 }
 
-TEST(Tours, HeadlessRunShowsTheOfficesTheRunwayAndThePhotoStudio) {
+TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio) {
     // A build tree of its own that holds the real programs, so the run writes nowhere else.
     char pattern[] = "/tmp/glamdrift-tours-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -64,8 +64,8 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheRunwayAndThePhotoStudio) {
     const fs::path out = fs::canonical(root) / "tour";
     std::string said = readFile(log);
     EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/, " + (out / "agency").string() +
-                        "/, " + (out / "runway").string() + "/, " + (out / "photo-studio").string() + "/ and " +
-                        (out / "photo-restart").string()),
+                        "/, " + (out / "styling").string() + "/, " + (out / "runway").string() + "/, " +
+                        (out / "photo-studio").string() + "/ and " + (out / "photo-restart").string()),
               std::string::npos)
         << said;
     for (const char* shot : {"new-game/logo1.png",
@@ -76,12 +76,20 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheRunwayAndThePhotoStudio) {
                              "agency/title.png",
                              "agency/office-entering.png",
                              "agency/office.png",
+                             "styling/makeup-room.png",
+                             "styling/makeup-eyes.png",
+                             "styling/makeup-brows.png",
+                             "styling/makeup-painted.png",
+                             "styling/hair-room.png",
+                             "styling/hair-worn.png",
+                             "styling/hair-page-2.png",
                              "runway/opening.png",
                              "runway/runway.png",
                              "runway/flash.png",
                              "runway/saving.png",
                              "runway/saved.png",
                              "runway/office.png",
+                             "runway/office-rewarded.png",
                              "photo-studio/camera.png",
                              "photo-studio/camera-posed.png",
                              "photo-studio/camera-switched.png",
@@ -113,9 +121,23 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheRunwayAndThePhotoStudio) {
     EXPECT_GT(differingPixels(fresh, agency, 60, 0, 620, 50), 200);
     EXPECT_LT(differingPixels(fresh, agency, 560, 120, 900, 320), 200);
 
+    // The fitting button led to the makeup room, where the face took its new colours; then to
+    // the hair room, where she took a hair style and the picker (a fitting: no frames) stayed.
+    Image makeup, painted, hair, worn;
+    ASSERT_TRUE(makeup.initWithFile((out / "styling/makeup-room.png").string()));
+    ASSERT_TRUE(painted.initWithFile((out / "styling/makeup-painted.png").string()));
+    ASSERT_TRUE(hair.initWithFile((out / "styling/hair-room.png").string()));
+    ASSERT_TRUE(worn.initWithFile((out / "styling/hair-worn.png").string()));
+    EXPECT_GT(differingPixels(agency, makeup, 0, 120, 960, 640), 20000);
+    EXPECT_GT(differingPixels(makeup, painted, 120, 290, 360, 480), 300);
+    EXPECT_GT(differingPixels(makeup, hair, 0, 120, 960, 640), 5000);
+    EXPECT_GT(differingPixels(hair, worn, 60, 140, 360, 640), 3000);
+    EXPECT_LT(differingPixels(hair, worn, 420, 160, 900, 520), 50);
+
     // The runway: the flash whitens the whole stage; while the picture is saved the buttons
-    // (bottom right) are gone, and they are back once it is; home leads to the office.
-    Image runway, flash, showSaving, showSaved, after;
+    // (bottom right) are gone, and they are back once it is; home leads to the office, which
+    // pays the photo quest into its coin counter.
+    Image runway, flash, showSaving, showSaved, after, paid;
     ASSERT_TRUE(runway.initWithFile((out / "runway/runway.png").string()));
     ASSERT_TRUE(flash.initWithFile((out / "runway/flash.png").string()));
     ASSERT_TRUE(showSaving.initWithFile((out / "runway/saving.png").string()));
@@ -125,6 +147,8 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheRunwayAndThePhotoStudio) {
     EXPECT_GT(differingPixels(runway, showSaving, 700, 540, 940, 620), 1000);
     EXPECT_LT(differingPixels(runway, showSaved, 700, 540, 940, 620), 100);
     EXPECT_GT(differingPixels(showSaved, after, 0, 0, 960, 640), 40000);
+    ASSERT_TRUE(paid.initWithFile((out / "runway/office-rewarded.png").string()));
+    EXPECT_GT(differingPixels(after, paid, 280, 5, 360, 45), 20);
 
     // The photo studio: the pose changed the camera view, the switch brought another picture,
     // the save hid the buttons, and the framed photo hangs on the wall again after a restart
@@ -146,6 +170,38 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheRunwayAndThePhotoStudio) {
     EXPECT_TRUE(saved.initWithFile((out / "photo-studio/saved-picture.png").string()));
     EXPECT_EQ(saved.getWidth(), 640);
     EXPECT_EQ(saved.getHeight(), 960);
+
+    // The popups' tours, in both languages: every step left its picture.
+    for (const char* tour : {"popups", "popups-ko"}) {
+        for (const char* shot :
+             {"quest-list", "quest-list-dragged", "quest-wrong-model", "model-scout", "model-scout-scrolled",
+              "hire-question", "reward", "reward-coins-flying", "reward-counted", "level-up", "unlock-silhouette",
+              "unlock-portrait", "unlock-notice", "scout-after-hire", "sound-options", "sound-music-off", "show-popup",
+              "show-swiped", "show-right-arrow"}) {
+            const fs::path file = out / tour / (std::string(shot) + ".png");
+            EXPECT_NE(said.find("screenshot: " + file.string()), std::string::npos) << file;
+        }
+    }
+    for (const char* tour : {"purchases", "purchases-ko"}) {
+        for (const char* shot : {"hire-question", "coins-short", "diamonds-short", "scout-emma-molly", "both-short",
+                                 "level-notice", "scout-after"}) {
+            const fs::path file = out / tour / (std::string(shot) + ".png");
+            EXPECT_NE(said.find("screenshot: " + file.string()), std::string::npos) << file;
+        }
+    }
+    Image list, listKo, dragged, coinsShort, diamondsShort;
+    ASSERT_TRUE(list.initWithFile((out / "popups/quest-list.png").string()));
+    ASSERT_TRUE(listKo.initWithFile((out / "popups-ko/quest-list.png").string()));
+    ASSERT_TRUE(dragged.initWithFile((out / "popups/quest-list-dragged.png").string()));
+    ASSERT_TRUE(coinsShort.initWithFile((out / "purchases/coins-short.png").string()));
+    ASSERT_TRUE(diamondsShort.initWithFile((out / "purchases/diamonds-short.png").string()));
+    // The quest list covers the office; its title is lettered in each language; dragged, it
+    // shows other rows; the two shortfall notices say different things.
+    EXPECT_GT(differingPixels(agency, list, 0, 60, 960, 580), 20000);
+    EXPECT_GT(differingPixels(list, listKo, 300, 70, 660, 120), 300);
+    EXPECT_LT(differingPixels(list, listKo, 0, 0, 960, 60), 200);
+    EXPECT_GT(differingPixels(list, dragged, 60, 150, 900, 560), 5000);
+    EXPECT_GT(differingPixels(coinsShort, diamondsShort, 300, 240, 660, 320), 200);
 
     fs::remove_all(root);
 }

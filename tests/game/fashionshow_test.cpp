@@ -20,6 +20,8 @@
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
 #include "model/ModelLayer.h"
+#include "office/PopupLayer.h"
+#include "office/RewardLayer.h"
 #include "scene_test_app.h"
 #include "shell/SceneFactory.h"
 #include "show/FashionShow.h"
@@ -251,6 +253,13 @@ TEST_F(FashionShowTest, AClearedQuestSlidesTheBarInAndThenOpensTheReward) {
     EXPECT_FALSE(harness::takeOpened()) << "the reward waits for the bar";
     h->advance(0.1f);
     EXPECT_EQ(harness::takeOpened(), layerDestination(kRewardLayerTag, "reward layer"));
+    auto* reward = h->find<RewardLayer>(kRewardLayerTag);
+    ASSERT_TRUE(reward);
+    EXPECT_EQ(reward->getParent(), show);
+    EXPECT_EQ(reward->getZOrder(), 102);
+    EXPECT_EQ(reward->getPosition(), Vec2(W / 2, H / 2));
+    EXPECT_EQ(reward->questType, 3);
+    EXPECT_EQ(dm->rewardOpen, 1);
     EXPECT_EQ(barOffsets(show), (std::vector<float>{-bar, -bar, -bar, -bar}));
     EXPECT_LE(show->topBar->boundingBox().maxY(), H);
 
@@ -296,60 +305,79 @@ TEST_F(FashionShowTest, CoinsCountUpInStepsOfTenAndThenTheBarSlidesOut) {
     EXPECT_EQ(shownNumber(show->coinBox()), "350");
 }
 
-TEST_F(FashionShowTest, LevelBarGivesTheButtonsBackOrShowsTheLevelUp) {
+// The whole reward as the player sees it: OK, the coins counted up on the show's counter, the
+// bar away again, and the buttons back once the level bar has run, or once the level-up
+// popup has gone; in the tutorial they stay with the tutorial.
+TEST_F(FashionShowTest, TheRewardPaysIntoTheShowAndGivesTheButtonsBack) {
     struct Case {
         const char* what;
-        uint8_t levelUp;
+        int32_t level;
+        float experience; // before the show's 40
         uint8_t tutorial;
         bool buttonsBack;
     };
     const Case cases[] = {
-        {"within the level", 0, 0, true},
-        {"within the level, tutorial", 0, 1, false},
-        {"level-up", 1, 0, false},
+        {"within the level", 1, 0, 0, true},
+        {"within the level, tutorial", 1, 0, 1, false},
+        {"level-up to 7 (no new model)", 6, 700, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        dm->initAppData(); // the quest list of a new game again
+        dm->initAppData(); // a new game's quest list again
         clearTheShowQuestOnEntry();
         dm->tutorialActive = c.tutorial;
-        dm->levelPercent = 40;
-        dm->fameLevel = 3;
+        dm->coins = 250;
+        dm->fameLevel = c.level;
+        dm->experience = c.experience;
+        dm->levelPercent = dm->previousLevelPercent = 40;
         FashionShow* show = enter();
         h->advance(1.1f);
-        harness::forgetOpened();
-        ASSERT_FALSE(show->buttonMenu->isEnabled());
+        auto* reward = h->find<RewardLayer>(kRewardLayerTag);
+        ASSERT_TRUE(reward);
+        const MenuItem* ok = nullptr;
+        for (Node* n : h->findAll(kRewardOkTag)) ok = dynamic_cast<MenuItem*>(n);
+        ASSERT_TRUE(ok);
+        const Vec2 okAt = ok->convertToWorldSpace({ok->getContentSize().width / 2, ok->getContentSize().height / 2});
+        h->tap(okAt);
+        const double pressed = h->time();
+        auto until = [&](double t) { h->advance(float(pressed + t - h->time())); };
 
-        dm->previousLevelPercent = 40;
-        dm->levelPercent = c.levelUp ? 25 : 70;
-        dm->fameLevel = c.levelUp ? 4 : 3;
-        dm->levelUpPending = c.levelUp;
-        dm->levelBarPending = 1;
-        runningRoom()->levelVarEvent();
-        EXPECT_EQ(dm->levelBarPending, 0);
-        EXPECT_EQ(show->buttonMenu->isEnabled(), c.buttonsBack);
-        h->advance(1.55f);
-        if (c.levelUp) {
-            // Full, the popup and the new level, then straight on to the new level's fill.
-            EXPECT_EQ(harness::takeOpened(), popupDestination(13, "level-up popup"));
-            EXPECT_EQ(shownLevel(show->levelBox(), false), "4");
-            h->advance(0.75f);
-            EXPECT_NEAR(show->levelBar()->getPercentage(), 12.5f, 1.0f);
-            h->advance(1.0f);
-            EXPECT_FLOAT_EQ(show->levelBar()->getPercentage(), 25);
-            EXPECT_FALSE(show->buttonMenu->isEnabled());
-            // Closing the popup gives them back.
-            show->soundMenuEnabled(true);
-            EXPECT_TRUE(show->buttonMenu->isEnabled());
+        // The coins are booked on the ninth coin (1 s) and counted up in steps of 10.
+        until(1.05);
+        EXPECT_EQ(dm->coins, 350);
+        EXPECT_TRUE(show->bar.isCounting());
+        const float bar = barHeight(show);
+        EXPECT_EQ(barOffsets(show), (std::vector<float>{-bar, -bar, -bar, -bar}));
+        until(1.7);
+        EXPECT_EQ(shownNumber(show->coinBox()), "350");
+        EXPECT_FALSE(show->bar.isCounting());
+        for (float dy : barOffsets(show)) EXPECT_GT(dy, -bar) << "the bar is on its way out";
+        until(2.7);
+        EXPECT_EQ(barOffsets(show), (std::vector<float>{0, 0, 0, 0}));
+        EXPECT_FALSE(h->find(kRewardLayerTag));
+        EXPECT_EQ(dm->rewardOpen, 0);
+
+        if (c.level == 6) {
+            // The bar filled to 100 at 2.5 s, the popup came and the new level's fill began at once.
+            EXPECT_EQ(dm->fameLevel, 7);
+            ASSERT_TRUE(h->find<PopupLayer>(kPopupLayerTag));
+            EXPECT_EQ(h->find<PopupLayer>(kPopupLayerTag)->kind, 13);
+            EXPECT_EQ(h->find(kPopupLayerTag)->getParent(), show);
+            EXPECT_EQ(shownLevel(show->levelBox(), false), "7");
+            EXPECT_GT(show->levelBar()->getPercentage(), 0.5f);
+            EXPECT_LT(show->levelBar()->getPercentage(), 5.0f);
+            EXPECT_FALSE(show->buttonMenu->isEnabled()) << "not while the popup is up";
+            until(6);
+            EXPECT_FALSE(h->find(kPopupLayerTag)) << "a level without a new model closes by itself";
         } else {
-            EXPECT_FALSE(harness::takeOpened());
-            EXPECT_FLOAT_EQ(show->levelBar()->getPercentage(), 70);
-            EXPECT_EQ(shownLevel(show->levelBox(), false), "3");
-            // A popup closing in the tutorial does not give them back either.
-            show->soundMenuEnabled(true);
-            EXPECT_EQ(show->buttonMenu->isEnabled(), !c.tutorial);
+            EXPECT_FLOAT_EQ(show->levelBar()->getPercentage(), dm->levelPercent);
         }
-        dm->levelUpPending = 0;
+        EXPECT_EQ(show->buttonMenu->isEnabled(), c.buttonsBack);
+        if (c.buttonsBack) {
+            h->tap(kCamera);
+            EXPECT_TRUE(show->saving);
+            h->advance(4.6f);
+        }
     }
 }
 
@@ -520,7 +548,6 @@ TEST_F(FashionShowTest, InAFreeFittingTheCameraOpensTheCameraScene) {
 }
 
 TEST_F(FashionShowTest, TheTutorialDimsHomeAndPressesTheCameraItself) {
-    clearTheShowQuestOnEntry();
     dm->tutorialActive = 1;
     FashionShow* show = enter();
     ASSERT_TRUE(show);

@@ -2,8 +2,13 @@
 
 const std::vector<MonkeyScene>& monkeyScenes() {
     static const std::vector<MonkeyScene> scenes = {
-        {"logo", SceneId::Logo},     {"title", SceneId::Title},      {"office", SceneId::Office},
-        {"waiting", SceneId::Black}, {"show", SceneId::FashionShow},
+        {"logo", SceneId::Logo},
+        {"title", SceneId::Title},
+        {"office", SceneId::Office},
+        {"waiting", SceneId::Black},
+        {"makeup room", SceneId::MakeupRoom},
+        {"hair room", SceneId::HairRoom},
+        {"show", SceneId::FashionShow},
     };
     return scenes;
 }

@@ -2,8 +2,9 @@
 # What `make run` starts. With options, or with a display, it is just the game program (a
 # window). Without a display it plays the tours of this folder headless and says where their
 # screenshots are: a new game from its logos to its office, the office of a game further on,
-# the fashion show with a photo saved, and the photo studio; the saves of all but the first
-# are written first by savegen through the game's own store.
+# the styling rooms, the fashion show with a photo saved, the photo studio, and the office's
+# popups in English and Korean; the saves of the later tours are written first by savegen
+# through the game's own store.
 set -euo pipefail
 
 build=${1:?usage: run.sh BUILD_DIR [glamdrift options]}
@@ -18,12 +19,13 @@ out="$(cd "$build" && pwd)/tour"
 rm -rf "$out"
 mkdir -p "$out"
 
-# Runs one tour, with any further glamdrift options; the game's log goes to NAME.log beside
-# its screenshots folder.
+# Runs one tour: NAME [SCRIPT [game options...]]; SCRIPT defaults to NAME. The game's log goes
+# to NAME.log beside its screenshots folder.
 tour() {
     local name=$1
-    shift
-    if ! "$program" --headless "$@" --script "$tours/$name.txt" --shots "$out/$name" --data "$out/data/$name" \
+    local script=${2:-$1}
+    shift $(($# < 2 ? $# : 2))
+    if ! "$program" --headless --script "$tours/$script.txt" --shots "$out/$name" --data "$out/data/$name" "$@" \
         >>"$out/$name.log" 2>&1; then
         tail -n 20 "$out/$name.log" >&2
         echo "the $name tour failed; its log is $out/$name.log" >&2
@@ -32,20 +34,26 @@ tour() {
     grep '^screenshot: ' "$out/$name.log" || true
 }
 
+# Writes the save a tour starts from: NAME followed by savegen's options.
+save() {
+    local name=$1
+    shift
+    if ! "$build/tools/savegen/savegen" --data "$out/data/$name" "$@" --tutorial done >>"$out/$name.log" 2>&1; then
+        cat "$out/$name.log" >&2
+        exit 1
+    fi
+}
+
 tour new-game
-if ! "$build/tools/savegen/savegen" --data "$out/data/agency" --model 3 --coins 1250 --diamonds 15 --level 7 \
-    --progress 40 --tutorial done >>"$out/agency.log" 2>&1; then
-    cat "$out/agency.log" >&2
-    exit 1
-fi
+save agency --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40
 tour agency
-# There is no way yet from the office to the runway, so this tour goes straight there.
-if ! "$build/tools/savegen/savegen" --data "$out/data/runway" --model 0 --coins 300 --level 2 --progress 40 \
-    --tutorial done >>"$out/runway.log" 2>&1; then
-    cat "$out/runway.log" >&2
-    exit 1
-fi
-tour runway --start-scene show
+# The styling rooms, on a copy of the same save.
+mkdir -p "$out/data/styling"
+cp "$out/data/agency/"Catwalkery* "$out/data/styling/"
+tour styling
+# There is no way yet from the rooms to the runway, so this tour goes straight there.
+save runway --model 0 --coins 300 --level 2 --progress 40
+tour runway runway --start-scene show
 
 # The photo studio: the camera over real photographs (the ones beside the project when they
 # are there, else the built-in pictures), the result and its save, the frames with the album's
@@ -80,4 +88,16 @@ if [ -n "$saved" ]; then
     echo "saved picture: $out/photo-studio/saved-picture.png"
 fi
 photo_tour photo-restart
-echo "screenshots are in $out/new-game/, $out/agency/, $out/runway/, $out/photo-studio/ and $out/photo-restart/ (the game's logs beside them)"
+
+# The office's popups, in English and in Korean: quest list, model scout and a hire with its
+# reward and level-up, sound options, show carousel; then the purchase notices.
+for lang in en ko; do
+    suffix=${lang/en/}
+    suffix=${suffix:+-$suffix}
+    save popups$suffix --model 3 --coins 1250 --diamonds 15 --level 7 --progress 80
+    tour popups$suffix popups --lang $lang
+    save purchases$suffix --model 3 --coins 50 --diamonds 5 --level 40
+    tour purchases$suffix purchases --lang $lang
+done
+echo "screenshots are in $out/new-game/, $out/agency/, $out/styling/, $out/runway/, $out/photo-studio/ and $out/photo-restart/, the popups'" \
+    "in $out/popups/, $out/popups-ko/, $out/purchases/ and $out/purchases-ko/ (the game's logs beside them)"
