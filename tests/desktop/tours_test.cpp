@@ -76,6 +76,7 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
                              "agency/title.png",
                              "agency/office-entering.png",
                              "agency/office.png",
+                             "styling/makeup-model-select.png",
                              "styling/makeup-room.png",
                              "styling/makeup-eyes.png",
                              "styling/makeup-brows.png",
@@ -83,6 +84,9 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
                              "styling/hair-room.png",
                              "styling/hair-worn.png",
                              "styling/hair-page-2.png",
+                             "styling/hair-theme-select.png",
+                             "styling/hair-hiphop-picker.png",
+                             "styling/hair-hiphop.png",
                              "photo-studio/camera.png",
                              "photo-studio/camera-posed.png",
                              "photo-studio/camera-switched.png",
@@ -126,6 +130,15 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
     EXPECT_GT(differingPixels(makeup, hair, 0, 120, 960, 640), 5000);
     EXPECT_GT(differingPixels(hair, worn, 60, 140, 360, 640), 3000);
     EXPECT_LT(differingPixels(hair, worn, 420, 160, 900, 520), 50);
+    // The theme select put the hip-hop styles in the picker and left her hair on; a tap then
+    // changed it.
+    Image page2, hipPicker, hip;
+    ASSERT_TRUE(page2.initWithFile((out / "styling/hair-page-2.png").string()));
+    ASSERT_TRUE(hipPicker.initWithFile((out / "styling/hair-hiphop-picker.png").string()));
+    ASSERT_TRUE(hip.initWithFile((out / "styling/hair-hiphop.png").string()));
+    EXPECT_GT(differingPixels(page2, hipPicker, 420, 160, 900, 520), 3000);
+    EXPECT_LT(differingPixels(page2, hipPicker, 60, 140, 360, 640), 50);
+    EXPECT_GT(differingPixels(hipPicker, hip, 60, 140, 360, 640), 3000);
 
     // The photo studio: the pose changed the camera view, the switch brought another picture,
     // the save hid the buttons, and the framed photo hangs on the wall again after a restart
@@ -147,6 +160,38 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
     EXPECT_TRUE(saved.initWithFile((out / "photo-studio/saved-picture.png").string()));
     EXPECT_EQ(saved.getWidth(), 640);
     EXPECT_EQ(saved.getHeight(), 960);
+
+    // The popups' tours, in both languages: every step left its picture.
+    for (const char* tour : {"popups", "popups-ko"}) {
+        for (const char* shot :
+             {"quest-list", "quest-list-dragged", "quest-wrong-model", "model-scout", "model-scout-scrolled",
+              "hire-question", "reward", "reward-coins-flying", "reward-counted", "level-up", "unlock-silhouette",
+              "unlock-portrait", "unlock-notice", "scout-after-hire", "sound-options", "sound-music-off", "show-popup",
+              "show-swiped", "show-right-arrow"}) {
+            const fs::path file = out / tour / (std::string(shot) + ".png");
+            EXPECT_NE(said.find("screenshot: " + file.string()), std::string::npos) << file;
+        }
+    }
+    for (const char* tour : {"purchases", "purchases-ko"}) {
+        for (const char* shot : {"hire-question", "coins-short", "diamonds-short", "scout-emma-molly", "both-short",
+                                 "level-notice", "scout-after"}) {
+            const fs::path file = out / tour / (std::string(shot) + ".png");
+            EXPECT_NE(said.find("screenshot: " + file.string()), std::string::npos) << file;
+        }
+    }
+    Image list, listKo, dragged, coinsShort, diamondsShort;
+    ASSERT_TRUE(list.initWithFile((out / "popups/quest-list.png").string()));
+    ASSERT_TRUE(listKo.initWithFile((out / "popups-ko/quest-list.png").string()));
+    ASSERT_TRUE(dragged.initWithFile((out / "popups/quest-list-dragged.png").string()));
+    ASSERT_TRUE(coinsShort.initWithFile((out / "purchases/coins-short.png").string()));
+    ASSERT_TRUE(diamondsShort.initWithFile((out / "purchases/diamonds-short.png").string()));
+    // The quest list covers the office; its title is lettered in each language; dragged, it
+    // shows other rows; the two shortfall notices say different things.
+    EXPECT_GT(differingPixels(agency, list, 0, 60, 960, 580), 20000);
+    EXPECT_GT(differingPixels(list, listKo, 300, 70, 660, 120), 300);
+    EXPECT_LT(differingPixels(list, listKo, 0, 0, 960, 60), 200);
+    EXPECT_GT(differingPixels(list, dragged, 60, 150, 900, 560), 5000);
+    EXPECT_GT(differingPixels(coinsShort, diamondsShort, 300, 240, 660, 320), 200);
 
     fs::remove_all(root);
 }

@@ -16,6 +16,7 @@
 #include "makeup/HairRoom.h"
 #include "makeup/MakeupRoom.h"
 #include "model/ModelLayer.h"
+#include "office/PopupLayer.h"
 #include "pickers/HairLayer.h"
 #include "pickers/MakeupLayer.h"
 #include "scene_test_app.h"
@@ -100,6 +101,12 @@ TEST_F(HairRoomTest, NextWithoutHairAsksForHairAndHairTappedTwiceCountsAsNone) {
     next();
     EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"alert.mp3"}));
     EXPECT_EQ(harness::takeOpened(), popupDestination(15, ""));
+    auto* notice = h->find<PopupLayer>(kPopupLayerTag);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->getParent(), room);
+    EXPECT_EQ(notice->getZOrder(), 100);
+    notice->closePopup();
+    h->step();
 
     wear(1);
     wear(1);
