@@ -22,6 +22,7 @@
 #include "makeup/MakeupRoom.h"
 #include "model/ModelLayer.h"
 #include "office/Office.h"
+#include "office/PopUpInApp.h"
 #include "office/PopupLayer.h"
 #include "pickers/MakeupLayer.h"
 #include "scene_test_app.h"
@@ -526,4 +527,73 @@ TEST_F(MakeupRoomTest, ThePopupLeavingWithTheOldSceneLeavesTheModelSelectModal) 
     h->find<PopupLayer>(kPopupLayerTag)->closePopup();
     h->step();
     EXPECT_EQ(dm->popupOpen, 0);
+}
+
+// A colour for sale: the purchase popup opens on the picker with the stick sunk under it;
+// buying hands the new colour's stick, frames it and takes the price; backing out of
+// another puts the stick back on top.
+TEST_F(MakeupRoomTest, BuyingAColourHandsItsStickAndBackingOutRaisesTheStick) {
+    dm->coins = 100;
+    ASSERT_TRUE(enter());
+    pick(MakeupLayer::kEyesRow, 1);
+    ASSERT_TRUE(room->stick);
+    pick(MakeupLayer::kEyesRow, 2); // 10 coins
+    auto* offer = dynamic_cast<PopUpInApp*>(room->makeupLayer->getChildByTag(kPurchasePopupTag));
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->getZOrder(), 1000);
+    EXPECT_EQ(offer->kind, 1);
+    EXPECT_EQ(offer->index, 615);
+    EXPECT_EQ(room->stick->getZOrder(), 8);
+    EXPECT_EQ(dm->purchasePopupOpen, 1);
+    // The room and the picker are deaf under it.
+    const Vec2 start = room->stick->getPosition();
+    h->drag(start, start + Vec2{0, -30});
+    EXPECT_EQ(room->stick->getPosition(), start);
+
+    offer->buttonTouch(findTagged(offer, kPurchaseConfirmTag));
+    EXPECT_EQ(dm->items[615].state, kItemOwned);
+    EXPECT_EQ(dm->coins, 90);
+    ASSERT_TRUE(room->stick);
+    EXPECT_EQ(room->stick->getTexture(), TextureCache::getInstance()->addImage("makeup_eyes_s2_a.png"));
+    EXPECT_EQ(room->stick->getZOrder(), 10);
+    EXPECT_EQ(room->modelLayer->pendingMakeupValue, 2);
+    ASSERT_TRUE(room->makeupLayer->frameOf(MakeupLayer::kEyesRow));
+    EXPECT_EQ(room->makeupLayer->frameOf(MakeupLayer::kEyesRow)->getPosition(),
+              room->makeupLayer->thumbnailAt(MakeupLayer::kEyesRow, 2)->getPosition());
+    EXPECT_EQ(shownNumber(room->bar.coinCounter), "90");
+    offer->buttonTouch(findTagged(offer, kPurchaseCloseTag));
+    h->step();
+    EXPECT_FALSE(room->makeupLayer->getChildByTag(kPurchasePopupTag));
+    EXPECT_EQ(dm->purchasePopupOpen, 0);
+
+    // Lips 2, then back out: the stick of the eye colour rises again.
+    pick(MakeupLayer::kLipsRow, 2);
+    offer = dynamic_cast<PopUpInApp*>(room->makeupLayer->getChildByTag(kPurchasePopupTag));
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(room->stick->getZOrder(), 8);
+    offer->buttonTouch(findTagged(offer, kPurchaseBackTag));
+    h->step();
+    EXPECT_EQ(room->stick->getZOrder(), 10);
+    EXPECT_EQ(dm->items[627].state, kItemForCoins);
+    EXPECT_EQ(dm->coins, 90);
+}
+
+TEST_F(MakeupRoomTest, TheSoundOptionsComeDownOverTheRoom) {
+    ASSERT_TRUE(enter());
+    room->soundMute();
+    auto* sound = h->find<PopupLayer>(kPopupLayerTag);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->kind, 22);
+    EXPECT_EQ(sound->getParent(), room);
+    EXPECT_EQ(sound->getZOrder(), 1000);
+    EXPECT_EQ(sound->getPosition(), Vec2(0, 100));
+    h->advance(0.55f);
+    EXPECT_EQ(sound->getPosition(), Vec2(0, 0));
+    // Pressed again while it is open, the sound button only locks itself.
+    room->soundMute();
+    EXPECT_EQ(h->findAll(kPopupLayerTag).size(), 1u);
+    EXPECT_FALSE(room->bar.soundMenu->isEnabled());
+    sound->closePopup();
+    h->step();
+    EXPECT_TRUE(room->bar.soundMenu->isEnabled());
 }
