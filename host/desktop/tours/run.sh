@@ -46,9 +46,8 @@ save() {
 tour new-game
 save agency --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40
 tour agency
-# The styling rooms, on a copy of the same save.
-mkdir -p "$out/data/styling"
-cp "$out/data/agency/"Catwalkery* "$out/data/styling/"
+# The styling rooms: a free fitting in the same game.
+save styling --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40
 tour styling
 
 # The photo studio: the camera over real photographs (the ones beside the project when they
