@@ -1,5 +1,6 @@
 #include "shell/SceneFactory.h"
 
+#include "dress/DressRoom.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/TransitionCrossFade.h"
@@ -18,6 +19,7 @@ RefPtr<Scene> create(SceneId id) {
     case SceneId::Logo: return LogoScene::scene();
     case SceneId::Title: return MainScene::scene();
     case SceneId::Office: return Office::scene();
+    case SceneId::DressRoom: return DressRoom::scene();
     case SceneId::Black: return BlackScene::scene();
     }
     return nullptr;

@@ -14,6 +14,7 @@ enum class SceneId {
     Logo,
     Title,
     Office,
+    DressRoom,
     Black,
 };
 

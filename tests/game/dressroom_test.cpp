@@ -1,0 +1,318 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "OpenedTarget.h"
+#include "common/GameTags.h"
+#include "common/TopBar.h"
+#include "dress/DressRoom.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/LabelAtlas.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+#include "model/ModelLayer.h"
+#include "scene_test_app.h"
+#include "store/DataManager.h"
+#include "store/_PreDefine.h"
+
+using namespace engine;
+
+namespace {
+
+class DressRoomTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h = bootScene();
+        dm = DataManager::getInstance();
+        recorder = AudioEngine::getInstance()->useRecorder();
+        harness::forgetOpened();
+    }
+    void TearDown() override { h.reset(); }
+
+    // Replaces the running scene with a new dress room and lets the replacement happen.
+    DressRoom* enter() {
+        Director::getInstance()->replaceScene(DressRoom::scene());
+        h->step();
+        room = h->find<DressRoom>(kDressRoomTag);
+        return room;
+    }
+
+    Vec2 centre() const {
+        const Size w = Director::getInstance()->getWinSize();
+        return {w.width / 2, w.height / 2};
+    }
+
+    // A point a player taps to select tab i: inside its touch area (the box raised by 40).
+    Vec2 tabPoint(int i) const {
+        const Rect box = room->tabs[i]->boundingBox();
+        return {box.midX(), box.maxY() - 8};
+    }
+
+    void tapTab(int i) {
+        h->tap(tabPoint(i));
+        h->advance(0.6f);
+    }
+
+    void tapZoomButton() {
+        const Rect box = room->shownZoomButton()->boundingBox();
+        h->tap({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
+        h->advance(0.6f);
+    }
+
+    // Wears an item the way a picker does.
+    void wear(ModelSprite slot, int index) { room->modelLayer->setMakeup(slot, index); }
+
+    static bool shows(Sprite* s, const std::string& image) {
+        return s && s->getTexture() == TextureCache::getInstance()->addImage(image);
+    }
+
+    [[nodiscard]] float rootScale() const { return room->modelLayer->getRoot()->getScale(); }
+    [[nodiscard]] Vec2 rootPosition() const { return room->modelLayer->getRoot()->getPosition(); }
+
+    std::unique_ptr<harness::AppHarness> h;
+    DataManager* dm = nullptr;
+    AudioRecorder* recorder = nullptr;
+    DressRoom* room = nullptr;
+};
+
+} // namespace
+
+TEST_F(DressRoomTest, EntersAsTheDressRoomWithTheModelSmallOnTheLeft) {
+    dm->currentRoom = kRoomHair;
+    dm->coins = 340;
+    dm->diamonds = 12;
+    dm->fameLevel = 9;
+    ASSERT_TRUE(enter());
+    EXPECT_EQ(dm->currentRoom, kRoomDress);
+    EXPECT_EQ(roomWithTag(kDressRoomTag), static_cast<Room*>(room));
+    EXPECT_EQ(runningRoom(), static_cast<Room*>(room));
+    EXPECT_TRUE(room->isTouchEnabled());
+    EXPECT_TRUE(room->isKeypadEnabled());
+
+    const Vec2 c = centre();
+    ASSERT_TRUE(room->modelLayer);
+    EXPECT_EQ(room->modelLayer->getParent(), room);
+    EXPECT_FLOAT_EQ(room->modelLayer->getScale(), 0.29f);
+    EXPECT_EQ(room->modelLayer->getPosition(), Vec2(c.x - 209.5f, c.y - 120.5f));
+    // The whole dressed room is drawn: every slot of the outfit, not only the office's few.
+    dm->shoesIndex = 2;
+    dm->dressIndex = 3;
+    enter();
+    EXPECT_TRUE(shows(room->modelLayer->getSlot(ModelSprite::Shoes), "masquerade_shoes_2.png"));
+    EXPECT_TRUE(shows(room->modelLayer->getSlot(ModelSprite::Dress), "masquerade_dress3.png"));
+
+    EXPECT_EQ(room->clothesPanel->getPosition(), Vec2(c.x + 92.5f, c.y - 18));
+    EXPECT_EQ(room->panelFront->getPosition(), Vec2(c.x + 92.5f, c.y - 32.5f));
+    EXPECT_EQ(room->panelFront->getZOrder(), 3);
+    EXPECT_FLOAT_EQ(room->topBar->boundingBox().maxY(), 2 * c.y);
+
+    // The menu bar shows the store's counters and level.
+    auto digits = [](Node* counter, int firstTag) {
+        std::string out;
+        for (int tag = firstTag; auto* label = dynamic_cast<LabelAtlas*>(counter->getChildByTag(tag)); ++tag)
+            out = label->getString() + out;
+        return out;
+    };
+    EXPECT_EQ(digits(room->bar.coinCounter, 147), "340");
+    EXPECT_EQ(digits(room->bar.diamondCounter, 147), "12");
+    EXPECT_EQ(digits(room->bar.levelButton, 668), "9");
+    EXPECT_EQ(room->bar.coinCounter->getPosition(), Vec2(2 * c.x / 3, room->topBar->getPositionY() + 1.5f));
+
+    // The zoom-in button is the one on screen.
+    EXPECT_EQ(room->zoomInButton->getParent(), room);
+    EXPECT_FALSE(room->zoomOutButton->getParent());
+    EXPECT_EQ(room->zoomInButton->getPosition(), Vec2(c.x - 72, c.y + 108));
+}
+
+TEST_F(DressRoomTest, TabsFollowTheTheme) {
+    struct Case {
+        int theme;
+        std::vector<std::string> images;
+    };
+    const Case cases[] = {
+        {0, {"bg_1_dress.png", "bg_1_jewel.png", "bg_1_mask.png", "bg_1_shoes.png", "bg_1_veil.png"}},
+        {1, {"bg_1_dress.png", "bg_1_jewel.png", "bg_1_shoes.png", "bg_1_glasses.png", "bg_1_bag.png"}},
+        {2, {"bg_1_dress.png", "bg_1_jewel.png", "bg_1_shoes.png", "bg_1_glasses.png", "bg_1_bag.png", "bg_1_hat.png"}},
+        {3, {"bg_1_dress.png", "bg_1_jewel.png", "bg_1_shoes.png", "bg_1_glasses.png", "bg_1_bag.png", "bg_1_hat.png"}},
+        {4, {"bg_1_dress.png", "bg_1_jewel.png", "bg_1_shoes.png", "bg_1_veil.png", "bg_1_bouquet.png"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.theme);
+        dm->currentTheme = c.theme;
+        ASSERT_TRUE(enter());
+        ASSERT_EQ(room->tabCount(), int(c.images.size()));
+        for (int i = 0; i < room->tabCount(); ++i) {
+            Sprite* tab = room->tabs[i].get();
+            EXPECT_TRUE(shows(tab, c.images[i])) << i;
+            EXPECT_EQ(tab->getTag(), i);
+            EXPECT_EQ(tab->getParent(), room);
+            EXPECT_EQ(tab->getPosition(), _PreDefine::SubMenuPosition(i));
+            EXPECT_EQ(tab->getZOrder(), i == 0 ? 3 : 1);
+        }
+        EXPECT_EQ(room->selectedTab, 0);
+        EXPECT_EQ(room->modelLayer->dressRoomTab, 0);
+    }
+}
+
+TEST_F(DressRoomTest, WeddingShoesTabSeesThroughTheDressToTheFeetAndTheDressTabRestoresIt) {
+    dm->currentTheme = 4;
+    ASSERT_TRUE(enter());
+    wear(ModelSprite::Dress, 2);
+    h->advance(0.6f);
+    Sprite* dress = room->modelLayer->getSlot(ModelSprite::Dress);
+    ASSERT_TRUE(shows(dress, "wedding_dress_2.png"));
+
+    recorder->clearCalls();
+    tapTab(2);
+    EXPECT_EQ(recorder->playedEffects(), std::vector<std::string>{"button_2.ogg"});
+    EXPECT_EQ(room->selectedTab, 2);
+    EXPECT_EQ(room->modelLayer->dressRoomTab, 2);
+    EXPECT_EQ(dress->getOpacity(), 100);
+    EXPECT_TRUE(room->feetZoom);
+    EXPECT_TRUE(room->zoomed);
+    const Size w = Director::getInstance()->getWinSize();
+    EXPECT_FLOAT_EQ(rootScale(), 2);
+    EXPECT_EQ(rootPosition(), Vec2(480 - w.width - 140 * w.width / 480, w.height / 2 - 100));
+    EXPECT_EQ(room->shownZoomButton(), room->zoomOutButton.get());
+    EXPECT_EQ(room->zoomOutButton->getParent(), room);
+    EXPECT_FALSE(room->zoomInButton->getParent());
+
+    tapTab(0);
+    EXPECT_EQ(dress->getOpacity(), 255);
+    EXPECT_FALSE(room->feetZoom);
+    EXPECT_FALSE(room->zoomed);
+    EXPECT_FLOAT_EQ(rootScale(), 1);
+    EXPECT_EQ(rootPosition(), Vec2(0, 0));
+    EXPECT_EQ(room->shownZoomButton(), room->zoomInButton.get());
+}
+
+TEST_F(DressRoomTest, StreetShoesTabSeesThroughTheLowerWear) {
+    dm->currentTheme = 1;
+    ASSERT_TRUE(enter());
+    wear(ModelSprite::Dress, 0);
+    wear(ModelSprite::Downclo, 1);
+    h->advance(0.6f);
+    tapTab(2);
+    EXPECT_EQ(room->modelLayer->getSlot(ModelSprite::Downclo)->getOpacity(), 100);
+    EXPECT_EQ(room->modelLayer->getSlot(ModelSprite::Dress)->getOpacity(), 255);
+    // The jewel tab keeps the upper zoom and shows the lower wear again.
+    tapTab(1);
+    EXPECT_EQ(room->modelLayer->getSlot(ModelSprite::Downclo)->getOpacity(), 255);
+    EXPECT_FALSE(room->feetZoom);
+    EXPECT_TRUE(room->zoomed);
+    EXPECT_FLOAT_EQ(rootScale(), 3.338276f);
+}
+
+TEST_F(DressRoomTest, JewelTabWhileZoomedInKeepsTheZoom) {
+    ASSERT_TRUE(enter());
+    tapZoomButton();
+    ASSERT_TRUE(room->zoomed);
+    ASSERT_EQ(room->shownZoomButton(), room->zoomOutButton.get());
+    const Size w = Director::getInstance()->getWinSize();
+    EXPECT_FLOAT_EQ(rootScale(), 3.338276f);
+    EXPECT_EQ(rootPosition(), Vec2(480 - w.width - 140 * w.width / 480, w.height / 2 - 2000));
+
+    tapTab(1);
+    // No new zoom was started: the model is already where the jewel tab wants it.
+    EXPECT_FALSE(room->modelLayer->getRoot()->getNumberOfRunningActions());
+    EXPECT_TRUE(room->zoomed);
+    EXPECT_EQ(room->shownZoomButton(), room->zoomOutButton.get());
+    EXPECT_FLOAT_EQ(rootScale(), 3.338276f);
+}
+
+TEST_F(DressRoomTest, ZoomButtonSwapsBetweenInAndOut) {
+    ASSERT_TRUE(enter());
+    recorder->clearCalls();
+    tapZoomButton();
+    EXPECT_EQ(recorder->playedEffects(), std::vector<std::string>{"button_2.ogg"});
+    EXPECT_TRUE(room->zoomed);
+    EXPECT_EQ(room->zoomOutButton->getParent(), room);
+    EXPECT_EQ(room->zoomOutButton->getZOrder(), 3);
+    EXPECT_FALSE(room->zoomInButton->getParent());
+    tapZoomButton();
+    EXPECT_FALSE(room->zoomed);
+    EXPECT_FLOAT_EQ(rootScale(), 1);
+    EXPECT_EQ(room->zoomInButton->getParent(), room);
+    EXPECT_FALSE(room->zoomOutButton->getParent());
+
+    // On the shoes tab zooming in again goes back to the feet.
+    tapTab(3);
+    ASSERT_TRUE(room->feetZoom);
+    tapZoomButton();
+    EXPECT_FALSE(room->zoomed);
+    tapZoomButton();
+    EXPECT_TRUE(room->zoomed);
+    EXPECT_FLOAT_EQ(rootScale(), 2);
+}
+
+TEST_F(DressRoomTest, TouchesAreOffWhileTheModelZoomsAndTheTabsMove) {
+    ASSERT_TRUE(enter());
+    h->tap(tabPoint(1));
+    EXPECT_FALSE(room->isTouchEnabled());
+    // Mid-animation a tap on another tab is not heard.
+    h->tap(tabPoint(3));
+    EXPECT_EQ(room->selectedTab, 1);
+    h->advance(0.6f);
+    EXPECT_TRUE(room->isTouchEnabled());
+    EXPECT_FLOAT_EQ(rootScale(), 3.338276f);
+}
+
+TEST_F(DressRoomTest, SelectedTabRisesAndThePreviousOneGoesDown) {
+    ASSERT_TRUE(enter());
+    const Vec2 tab0 = room->tabs[0]->getPosition();
+    const Vec2 tab2 = room->tabs[2]->getPosition();
+    tapTab(2);
+    EXPECT_NEAR(room->tabs[0]->getPositionY(), tab0.y - 10, 1e-3);
+    EXPECT_NEAR(room->tabs[2]->getPositionY(), tab2.y + 10, 1e-3);
+    EXPECT_EQ(room->tabs[0]->getZOrder(), 1);
+    EXPECT_EQ(room->tabs[2]->getZOrder(), 3);
+    // The tutorial lowers a tab the same way.
+    room->goCall_Tutorial(room->tabs[2].get());
+    h->advance(0.4f);
+    EXPECT_NEAR(room->tabs[2]->getPositionY(), tab2.y, 1e-3);
+    EXPECT_EQ(room->tabs[2]->getZOrder(), 1);
+}
+
+TEST_F(DressRoomTest, TappingTheSelectedTabOnlyClicks) {
+    ASSERT_TRUE(enter());
+    tapTab(1);
+    Layer* picker = room->picker;
+    const Vec2 before = room->tabs[1]->getPosition();
+    recorder->clearCalls();
+    tapTab(1);
+    EXPECT_EQ(recorder->playedEffects(), std::vector<std::string>{"button_2.ogg"});
+    EXPECT_EQ(room->picker, picker);
+    EXPECT_EQ(room->tabs[1]->getPosition(), before);
+    EXPECT_TRUE(room->isTouchEnabled());
+}
+
+TEST_F(DressRoomTest, TabTouchAreaIsRaisedAboveTheTab) {
+    ASSERT_TRUE(enter());
+    const Rect box = room->tabs[2]->boundingBox();
+    // The lowest 40 points of the picture do not select it; just above its top still does.
+    h->tap({box.midX(), box.origin.y + 20});
+    h->advance(0.6f);
+    EXPECT_EQ(room->selectedTab, 0);
+    h->tap({box.midX(), box.maxY() + 15});
+    h->advance(0.6f);
+    EXPECT_EQ(room->selectedTab, 2);
+}
+
+TEST_F(DressRoomTest, ModalFlagsSilenceTabsAndZoom) {
+    ASSERT_TRUE(enter());
+    for (uint8_t DataManager::*flag : {&DataManager::popupOpen, &DataManager::purchasePopupOpen,
+                                       &DataManager::rewardOpen, &DataManager::numberGateOpen}) {
+        dm->*flag = 1;
+        recorder->clearCalls();
+        tapTab(2);
+        tapZoomButton();
+        EXPECT_EQ(room->selectedTab, 0);
+        EXPECT_FALSE(room->zoomed);
+        EXPECT_TRUE(recorder->playedEffects().empty());
+        dm->*flag = 0;
+    }
+}
