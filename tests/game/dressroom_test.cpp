@@ -8,15 +8,19 @@
 #include "common/TopBar.h"
 #include "dress/DressRoom.h"
 #include "engine/AudioEngine.h"
+#include "engine/Bridge.h"
 #include "engine/Director.h"
 #include "engine/LabelAtlas.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
+#include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "host_call_log.h"
 #include "model/ModelLayer.h"
 #include "scene_test_app.h"
 #include "store/DataManager.h"
+#include "store/StringTotal.h"
 #include "store/_PreDefine.h"
 
 using namespace engine;
@@ -31,7 +35,10 @@ protected:
         recorder = AudioEngine::getInstance()->useRecorder();
         harness::forgetOpened();
     }
-    void TearDown() override { h.reset(); }
+    void TearDown() override {
+        Bridge::registry().unregisterAll();
+        h.reset();
+    }
 
     // Replaces the running scene with a new dress room and lets the replacement happen.
     DressRoom* enter() {
@@ -62,6 +69,14 @@ protected:
         h->tap({box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2});
         h->advance(0.6f);
     }
+
+    // Taps a button of the panel front's menus, given where it sits on the panel.
+    void tapPanel(Vec2 onPanel) {
+        h->tap(room->panelFront->convertToWorldSpace(onPanel));
+        h->step();
+    }
+    void tapComplete() { tapPanel({230, 36.5f}); }
+    void tapBack() { tapPanel({dm->fittingMode ? 66.5f : 142.5f, 36.5f}); }
 
     // Wears an item the way a picker does.
     void wear(ModelSprite slot, int index) { room->modelLayer->setMakeup(slot, index); }
@@ -315,4 +330,218 @@ TEST_F(DressRoomTest, ModalFlagsSilenceTabsAndZoom) {
         EXPECT_TRUE(recorder->playedEffects().empty());
         dm->*flag = 0;
     }
+}
+
+TEST_F(DressRoomTest, CompleteButtonChecksTheOutfitOfTheThemeAndMode) {
+    using M = ModelSprite;
+    struct Case {
+        const char* what;
+        int theme;
+        bool fitting;
+        int dressTheme; // slotTheme of the dress slot
+        std::vector<M> worn;
+        int popup;
+    };
+    const Case cases[] = {
+        {"couture, nothing on", 0, false, 0, {}, 16},
+        {"couture gown", 0, false, 0, {M::Dress}, 14},
+        {"couture separates do not count", 0, false, 0, {M::Shoes, M::Earring}, 16},
+        {"wedding, nothing on", 4, false, 0, {}, 16},
+        {"wedding dress", 4, false, 0, {M::Dress}, 14},
+        {"jeans, nothing on", 1, false, 0, {}, 17},
+        {"jeans top only", 1, false, 0, {M::Dress}, 18},
+        {"jeans without outer wear", 1, false, 0, {M::Dress, M::Downclo}, 19},
+        {"jeans lower and outer wear, no top", 1, false, 0, {M::Downclo, M::Upperclo}, 17},
+        {"jeans, all three", 1, false, 0, {M::Dress, M::Downclo, M::Upperclo}, 14},
+        {"hip-hop, all three", 2, false, 0, {M::Dress, M::Downclo, M::Upperclo}, 14},
+        {"punk without lower wear", 3, false, 0, {M::Dress, M::Upperclo}, 18},
+        {"fitting: couture gown", 0, true, 0, {M::Dress}, 23},
+        {"fitting: wedding dress over the punk theme", 3, true, 4, {M::Dress}, 23},
+        {"fitting: couture theme of the dress, none on", 2, true, 0, {}, 17},
+        {"fitting: jeans top needs the rest", 2, true, 1, {M::Dress}, 18},
+        {"fitting: street outfit", 1, true, 1, {M::Dress, M::Downclo, M::Upperclo}, 23},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dm->currentTheme = c.theme;
+        dm->fittingMode = c.fitting;
+        dm->slotTheme[0] = c.dressTheme;
+        ASSERT_TRUE(enter());
+        for (M slot : c.worn) wear(slot, 0);
+        h->advance(0.6f);
+        recorder->clearCalls();
+        harness::forgetOpened();
+        tapComplete();
+        const bool refused = c.popup != 14 && c.popup != 23;
+        EXPECT_EQ(recorder->playedEffects(), std::vector<std::string>{refused ? "alert.mp3" : "button_2.ogg"});
+        EXPECT_EQ(harness::takeOpened(), popupDestination(c.popup, ""));
+    }
+}
+
+TEST_F(DressRoomTest, JeansWithoutOuterWearAsksForIt) {
+    dm->currentTheme = 1;
+    ASSERT_TRUE(enter());
+    wear(ModelSprite::Dress, 2);
+    wear(ModelSprite::Downclo, 3);
+    h->advance(0.6f);
+    recorder->clearCalls();
+    tapComplete();
+    EXPECT_EQ(recorder->playedEffects(), std::vector<std::string>{"alert.mp3"});
+    const std::optional<Destination> opened = harness::takeOpened();
+    EXPECT_EQ(opened, popupDestination(19, "")) << harness::describe(opened);
+    EXPECT_STREQ(stringType(524), "Select outer upper wear.");
+}
+
+TEST_F(DressRoomTest, AGarmentTakenOffAgainDoesNotCount) {
+    ASSERT_TRUE(enter());
+    wear(ModelSprite::Dress, 1);
+    wear(ModelSprite::Dress, 1);
+    h->advance(0.6f);
+    // The outfit keeps the index but the model wears nothing.
+    EXPECT_EQ(dm->dressIndex, 1);
+    tapComplete();
+    EXPECT_EQ(harness::takeOpened(), popupDestination(16, ""));
+}
+
+TEST_F(DressRoomTest, ButtonsAreSilentUnderAModalLayer) {
+    ASSERT_TRUE(enter());
+    wear(ModelSprite::Dress, 0);
+    dm->hairIndex = 3;
+    for (uint8_t DataManager::*flag : {&DataManager::popupOpen, &DataManager::purchasePopupOpen,
+                                       &DataManager::rewardOpen, &DataManager::numberGateOpen}) {
+        dm->*flag = 1;
+        recorder->clearCalls();
+        harness::forgetOpened();
+        room->nextTouched();
+        room->backButtonClicked();
+        EXPECT_TRUE(recorder->playedEffects().empty());
+        EXPECT_FALSE(harness::takeOpened());
+        EXPECT_EQ(dm->hairIndex, 3);
+        dm->*flag = 0;
+    }
+}
+
+TEST_F(DressRoomTest, BackClearsHairClothesAndAccessoriesButKeepsTheMakeup) {
+    dm->eyeIndex = 2;
+    dm->eyebrowIndex = 4;
+    dm->lipsIndex = 5;
+    dm->hairIndex = 3;
+    dm->dressIndex = 1;
+    dm->shoesIndex = 2;
+    dm->socksIndex = 1;
+    dm->veilIndex = 0;
+    ASSERT_TRUE(enter());
+    recorder->clearCalls();
+    tapBack();
+    EXPECT_EQ(recorder->playedEffects(), std::vector<std::string>{"button_2.ogg"});
+    EXPECT_EQ(dm->eyeIndex, 2);
+    EXPECT_EQ(dm->eyebrowIndex, 4);
+    EXPECT_EQ(dm->lipsIndex, 5);
+    for (int32_t* field = &dm->hairIndex; field <= &dm->socksIndex; ++field) EXPECT_EQ(*field, -1);
+    const std::optional<Destination> opened = harness::takeOpened();
+    EXPECT_EQ(opened, sceneDestination(kHairRoomTag, "")) << harness::describe(opened);
+}
+
+TEST_F(DressRoomTest, FreeFittingMovesBackAsideForTheThemeButton) {
+    dm->fittingMode = 1;
+    ASSERT_TRUE(enter());
+    ASSERT_TRUE(room->themeMenu);
+    EXPECT_EQ(room->themeMenu->getParent(), room->panelFront);
+    recorder->clearCalls();
+    tapPanel({142.5f, 36.5f});
+    EXPECT_EQ(recorder->playedEffects(), std::vector<std::string>{"button_2.ogg"});
+    EXPECT_EQ(harness::takeOpened(), popupDestination(4, ""));
+    // The reward layer does not block the theme button; a popup does.
+    dm->rewardOpen = 1;
+    room->ThemeSelect();
+    EXPECT_EQ(harness::takeOpened(), popupDestination(4, ""));
+    dm->rewardOpen = 0;
+    dm->popupOpen = 1;
+    room->ThemeSelect();
+    EXPECT_FALSE(harness::takeOpened());
+    dm->popupOpen = 0;
+
+    tapBack();
+    EXPECT_EQ(harness::takeOpened(), sceneDestination(kHairRoomTag, ""));
+
+    dm->fittingMode = 0;
+    enter();
+    EXPECT_FALSE(room->themeMenu);
+    tapPanel({142.5f, 36.5f});
+    EXPECT_EQ(harness::takeOpened(), sceneDestination(kHairRoomTag, ""));
+}
+
+TEST_F(DressRoomTest, SoundButtonOpensTheOptionsOrStandsAsideForAPopup) {
+    ASSERT_TRUE(enter());
+    const Vec2 sound = room->bar.soundMenu->getChildren().front()->getPosition();
+    h->tap(sound);
+    h->step();
+    EXPECT_EQ(harness::takeOpened(), popupDestination(22, ""));
+
+    dm->popupOpen = 1;
+    recorder->clearCalls();
+    h->tap(sound);
+    h->step();
+    EXPECT_FALSE(harness::takeOpened());
+    EXPECT_TRUE(recorder->playedEffects().empty());
+    EXPECT_FALSE(room->bar.soundMenu->isEnabled());
+    // The popup gives the menu back when it closes.
+    dm->popupOpen = 0;
+    room->soundMenuEnabled(true);
+    EXPECT_TRUE(room->bar.soundMenu->isEnabled());
+
+    dm->numberGateOpen = 1;
+    room->soundMute(nullptr);
+    EXPECT_FALSE(harness::takeOpened());
+    EXPECT_TRUE(room->bar.soundMenu->isEnabled());
+}
+
+TEST_F(DressRoomTest, CountsCoinsUpAndFillsTheLevelBarWithALevelUp) {
+    dm->coins = 180;
+    dm->lastCoinGain = 50;
+    ASSERT_TRUE(enter());
+    runningRoom()->NumberSchedule();
+    h->advance(0.1f);
+    h->step();
+    EXPECT_EQ(room->bar.countValue, 140);
+    h->advance(1.0f);
+    EXPECT_EQ(room->bar.countValue, 180);
+    EXPECT_FALSE(room->bar.isCounting());
+
+    dm->levelBarPending = 1;
+    dm->levelUpPending = 1;
+    dm->previousLevelPercent = 60;
+    dm->levelPercent = 30;
+    dm->fameLevel = 4;
+    harness::forgetOpened();
+    runningRoom()->levelVarEvent();
+    EXPECT_EQ(dm->levelBarPending, 0);
+    h->advance(1.6f);
+    EXPECT_EQ(harness::takeOpened(), popupDestination(13, ""));
+    h->advance(2.6f);
+    EXPECT_FLOAT_EQ(room->bar.levelBar->getPercentage(), 30);
+}
+
+TEST_F(DressRoomTest, TutorialTakesTheRoomsTouchesAndItsButtons) {
+    dm->tutorialActive = 1;
+    ASSERT_TRUE(enter());
+    EXPECT_EQ(harness::takeOpened(), layerDestination(kTutorialLayerTag, ""));
+    EXPECT_FALSE(room->isTouchEnabled());
+    EXPECT_FALSE(room->buttonMenu->isEnabled());
+    // The tutorial switches tabs itself; the zooms leave the touches off.
+    room->setMaskqueradeSubMenu(1);
+    h->advance(0.6f);
+    EXPECT_TRUE(room->zoomed);
+    EXPECT_FALSE(room->isTouchEnabled());
+    room->touchedStateFalse();
+    EXPECT_FALSE(room->isTouchEnabled());
+}
+
+TEST_F(DressRoomTest, BackKeyAsksWhetherToQuit) {
+    std::vector<std::string> calls;
+    logYesNoBox(Bridge::registry(), calls);
+    ASSERT_TRUE(enter());
+    h->back();
+    EXPECT_EQ(calls, (std::vector<std::string>{"showYesNoBox|Game End|Are you want to quit the game?|Yes|No"}));
+    EXPECT_EQ(h->find<DressRoom>(kDressRoomTag), room);
 }
