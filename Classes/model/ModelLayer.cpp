@@ -321,7 +321,8 @@ void ModelLayer::wearItem(ModelSprite slot, int value) {
         entrance = FadeIn::create(0.2f);
     }
 
-    if (value == lastWorn[s]) {
+    const int theme = themeFor(slot);
+    if (value == lastWorn[s] && theme == lastWornTheme[s]) {
         // The same item tapped again takes it off.
         sprite->setVisible(false);
         lastWorn[s] = -1;
@@ -330,6 +331,7 @@ void ModelLayer::wearItem(ModelSprite slot, int value) {
         }
     } else {
         lastWorn[s] = value;
+        lastWornTheme[s] = theme;
     }
 
     sprites[s] = sprite.get();
