@@ -1,8 +1,8 @@
 #pragma once
 
-// The bags of the street themes in a grid of six. It offers the first ten of each theme's
-// bags; the jeans and punk themes have an eleventh that no picker shows. It keeps its
-// touches while the tutorial runs.
+// The bags of the street themes in a grid of six: the twelve hip-hop bags, and the first
+// ten of the jeans and of the punk bags (the eleventh of each is never offered). It keeps
+// its touches while the tutorial runs.
 
 #include "engine/Ref.h"
 #include "pickers/DressRoomPicker.h"
