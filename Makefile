@@ -1,5 +1,5 @@
 # The two commands of a fresh machine: `make run` and `make test`.
-.PHONY: run test bench deps build build-asan test-default test-asan format format-check lint clean
+.PHONY: run test bench deps build build-asan test-default test-asan format format-check check-layers lint clean
 
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
@@ -36,7 +36,12 @@ format-check: deps
 lint: build
 	@bash scripts/lint.sh build/default
 
-test: format-check test-default test-asan
+# Hosts -> game -> engine, and no scene in the store; the self-test plants breaches and
+# fails unless each is caught.
+check-layers:
+	@bash scripts/check-includes.sh --self-test
+
+test: format-check check-layers test-default test-asan
 
 # Every benchmark program of bench/, once, on the optimised build.
 bench: build

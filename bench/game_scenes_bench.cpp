@@ -40,7 +40,6 @@ void freshGame() {
     files->setWritablePath(dir);
     bench::HeadlessGL& gl = bench::headlessGL();
     director->setOpenGLView(gl.backend.get(), Size(bench::kFrameWidth, bench::kFrameHeight));
-    RenderBackend::setCurrent(gl.backend.get());
 }
 
 void drawnFrame() {

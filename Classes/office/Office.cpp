@@ -1,5 +1,6 @@
 #include "office/Office.h"
 
+#include "bridge/Modeljni.h"
 #include "common/ButtonGuard.h"
 #include "common/Destination.h"
 #include "common/GameTags.h"
@@ -17,7 +18,6 @@
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
-#include "shell/Modeljni.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 
@@ -325,6 +325,10 @@ void Office::createModelLayer() {
 void Office::reward(int id) {
     (void)id;
     notBuiltYet(kWho, layerDestination(kRewardLayerTag, "reward layer"));
+}
+
+void Office::levelVarEvent() {
+    bar.levelVarEvent([this] { levelUpEffect(); });
 }
 
 void Office::levelUpEffect() {

@@ -42,7 +42,10 @@ public:
 
     // The room contract: count-up, level bar and level-up popup over the office.
     TopBar& statusBar() override { return bar; }
+    void NumberSchedule() override { bar.NumberSchedule(); }
+    void levelVarEvent() override;
     void levelUpEffect() override;
+    void soundMenuEnabled(bool enabled) override { bar.setSoundMenuEnabled(enabled); }
 
     // Bottom buttons and the sound button.
     void AlbumButtonClicked();

@@ -3,7 +3,7 @@
 #include "common/Destination.h"
 #include "common/SceneHolding.h"
 
-#include "shell/Modeljni.h"
+#include "bridge/Modeljni.h"
 #include "store/DataManager.h"
 
 #include "engine/Director.h"

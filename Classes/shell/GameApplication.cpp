@@ -1,8 +1,8 @@
 #include "shell/GameApplication.h"
 
+#include "bridge/Modeljni.h"
+#include "bridge/TimeTest.h"
 #include "shell/LogoScene.h"
-#include "shell/Modeljni.h"
-#include "shell/TimeTest.h"
 #include "store/DataManager.h"
 
 #include "engine/AudioEngine.h"

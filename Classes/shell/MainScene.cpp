@@ -2,9 +2,9 @@
 
 #include "common/SceneHolding.h"
 
+#include "bridge/Modeljni.h"
 #include "common/ButtonGuard.h"
 #include "common/SpriteHelpers.h"
-#include "shell/Modeljni.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"

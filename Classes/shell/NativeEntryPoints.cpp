@@ -2,11 +2,12 @@
 // hook. This is the one file of the game that speaks JNI: the entry points hand their work
 // to the bridge's host-to-game operations, so the desktop host takes the same paths.
 
+#include "bridge/Modeljni.h"
 #include "shell/GameApplication.h"
-#include "shell/Modeljni.h"
 
 #include "engine/Bridge.h"
 #include "engine/Log.h"
+#include "engine/ProgramName.h"
 #include "engine/SurfaceRendererJni.h"
 
 #include <jni.h>
@@ -16,6 +17,7 @@ extern "C" {
 // The activity loads the library before it creates its view; the application object has to
 // exist by then so the platform finds it when the surface is ready.
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
+    engine::setProgramName("glamdrift");
     if (!engine::Bridge::setJavaVM(vm)) {
         engine::log("JNI_OnLoad: the bridge could not take the Java VM");
         return JNI_ERR;

@@ -51,20 +51,6 @@ uint8_t nextSeed() {
     return static_cast<uint8_t>(s);
 }
 
-QuestRecord emptyQuestRecord() {
-    QuestRecord r{};
-    r.type = static_cast<int32_t>(QuestType::None);
-    r.model = -1;
-    r.item = -1;
-    r.theme = static_cast<int32_t>(ThemeType::Makeup);
-    r.slot = 0;
-    r.rewardCoins = -1;
-    r.rewardExperience = -1;
-    r.templateId = -1;
-    r.specialId = -1;
-    return r;
-}
-
 bool isTheme(int32_t t) { return (t >= 0 && t < kWearableThemeCount) || t == static_cast<int32_t>(ThemeType::Makeup); }
 
 // A quest whose fields would send the rules or the quest list outside their tables.
@@ -240,10 +226,7 @@ std::string DataManager::getFilePath() const { return engine::FileUtils::getInst
 std::string DataManager::getFilePath(const std::string& name) const { return getFilePath() + name; }
 
 bool DataManager::existFile(const std::string& name) const {
-    FILE* f = std::fopen(getFilePath(name).c_str(), "rb");
-    if (f == nullptr) return false;
-    std::fclose(f);
-    return true;
+    return engine::FileUtils::getInstance()->isFileExist(getFilePath(name));
 }
 
 bool DataManager::writeFileAtomically(const std::string& name, const unsigned char* data, size_t size) const {
@@ -424,3 +407,19 @@ Room* DataManager::getOfficeRoom() const { return roomWithTag(kOfficeTag); }
 Room* DataManager::getMakeupRoom() const { return roomWithTag(kMakeupRoomTag); }
 Room* DataManager::getHairRoom() const { return roomWithTag(kHairRoomTag); }
 Room* DataManager::getDressRoom() const { return roomWithTag(kDressRoomTag); }
+
+Room* runningRoom() { return roomWithTag(roomTag(DataManager::getInstance()->currentRoom)); }
+
+QuestRecord emptyQuestRecord() {
+    QuestRecord r{};
+    r.type = static_cast<int32_t>(QuestType::None);
+    r.model = -1;
+    r.item = -1;
+    r.theme = static_cast<int32_t>(ThemeType::Makeup);
+    r.slot = 0;
+    r.rewardCoins = -1;
+    r.rewardExperience = -1;
+    r.templateId = -1;
+    r.specialId = -1;
+    return r;
+}

@@ -63,6 +63,9 @@ struct SpecialRewardRecord {
     int32_t index;
 };
 
+// A free place of the quest list: no type, model, item or reward, any theme.
+[[nodiscard]] QuestRecord emptyQuestRecord();
+
 static_assert(sizeof(ItemRecord) == 20);
 static_assert(sizeof(ModelRecord) == 16 && offsetof(ModelRecord, hired) == 12);
 static_assert(sizeof(QuestRecord) == 40 && offsetof(QuestRecord, type) == 4 && offsetof(QuestRecord, specialId) == 36);
@@ -139,7 +142,7 @@ public:
     // Writes the picture drawn into `renderTexture` as that frame's file and shows it at once.
     void saveFrame(engine::Size size, int cameraType, engine::RenderTexture* renderTexture);
     // None when the file cannot be read or no image can be built from it.
-    std::optional<engine::Image> loadFrameCCImage(engine::Size size, int cameraType);
+    std::optional<engine::Image> loadFrameImage(engine::Size size, int cameraType);
     void loadFrame();
 
     // The saved blocks as the raw memory images the files hold.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/RenderTexture.h"
 #include "engine/Texture.h"
@@ -57,9 +58,7 @@ void DataManager::saveFrame(engine::Size size, int cameraType, engine::RenderTex
     *slot = texture.get();
 }
 
-std::optional<engine::Image> DataManager::loadFrameCCImage(engine::Size size, int cameraType) {
-    FILE* f = std::fopen(getFilePath(frameFileName(cameraType)).c_str(), "rb");
-    if (f == nullptr) return std::nullopt;
+std::optional<engine::Image> DataManager::loadFrameImage(engine::Size size, int cameraType) {
     const float scale = engine::Director::getInstance()->getContentScaleFactor();
     const int width = static_cast<int>(size.width * scale);
     const int height = static_cast<int>(size.height * scale);
@@ -67,11 +66,10 @@ std::optional<engine::Image> DataManager::loadFrameCCImage(engine::Size size, in
     // The buffer always covers the whole picture, so a short file or a length that rounds
     // below width x height x 4 leaves transparent black instead of reading past the end.
     const size_t pixelBytes = width > 0 && height > 0 ? static_cast<size_t>(width) * height * 4 : 0;
-    std::vector<uint8_t> data(std::max(length, pixelBytes), 0);
-    const size_t got = std::fread(data.data(), 1, length, f);
-    (void)got;
-    std::fclose(f);
-    data.resize(pixelBytes);
+    std::vector<uint8_t> data;
+    const auto read = engine::FileUtils::getInstance()->readFile(getFilePath(frameFileName(cameraType)), data, length);
+    if (read != engine::FileUtils::ReadResult::Read) return std::nullopt;
+    data.resize(pixelBytes, 0);
     engine::Image image;
     if (!image.initWithPixels(std::move(data), width, height, false)) return std::nullopt;
     return image;
@@ -85,7 +83,7 @@ void DataManager::loadFrame() {
     };
     for (const Frame& frame :
          {Frame{frame2x3Size, 2, &savedFrameTexture23}, Frame{frame3x2Size, 3, &savedFrameTexture32}}) {
-        std::optional<engine::Image> image = loadFrameCCImage(frame.size, frame.cameraType);
+        std::optional<engine::Image> image = loadFrameImage(frame.size, frame.cameraType);
         if (!image) continue;
         engine::RefPtr<engine::Texture> texture = engine::Texture::createWithImage(*image);
         if (!texture) continue;

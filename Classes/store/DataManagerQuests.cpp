@@ -15,21 +15,6 @@ constexpr int32_t kAnyTheme = static_cast<int32_t>(ThemeType::Makeup);
 // The last model of the table; clearing any of her quests ends the template chain.
 constexpr int32_t kLastModel = 23;
 
-QuestRecord emptyQuest() {
-    QuestRecord r{};
-    r.cleared = 0;
-    r.type = static_cast<int32_t>(QuestType::None);
-    r.model = -1;
-    r.item = -1;
-    r.theme = kAnyTheme;
-    r.slot = 0;
-    r.rewardCoins = -1;
-    r.rewardExperience = -1;
-    r.templateId = -1;
-    r.specialId = -1;
-    return r;
-}
-
 // Inserts at index 0; the last record falls off.
 void pushFront(QuestRecord* list, const QuestRecord& r) {
     std::copy_backward(list, list + kQuestListSize - 1, list + kQuestListSize);
@@ -200,7 +185,7 @@ void DataManager::questListReplace(int index) {
     if (target >= 0) quests[target] = q;
 
     std::copy(quests + index + 1, quests + kQuestListSize, quests + index);
-    quests[kQuestListSize - 1] = emptyQuest();
+    quests[kQuestListSize - 1] = emptyQuestRecord();
 
     // Only the three latest cleared quests stay visible; the list ends after them.
     int seen = 0;

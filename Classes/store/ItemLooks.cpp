@@ -6,7 +6,6 @@
 
 namespace {
 
-using T = ThemeType;
 using S = ItemSlot;
 using M = ModelSprite;
 

@@ -272,3 +272,15 @@ const char* stringType(int entry) {
     if (language < 0 || language >= kLanguageCount) language = kEnglish;
     return stringTotal()[3 * entry + language];
 }
+
+std::vector<int> letteredImageEntries() {
+    std::vector<int> entries;
+    for (const LetteredImage& img : kLetteredImages) entries.push_back(img.entry);
+    return entries;
+}
+
+std::vector<int> guideImageEntries() {
+    std::vector<int> entries;
+    for (const LetteredImage& img : kGuideImages) entries.push_back(img.entry);
+    return entries;
+}

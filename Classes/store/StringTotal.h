@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <vector>
 
 constexpr int kStringEntryCount = 654;
 constexpr int kLanguageCount = 3; // Korean, English, Japanese
@@ -16,3 +17,9 @@ constexpr std::size_t kStringTableSize = std::size_t{kStringEntryCount} * kLangu
 
 // Entry 0..653 in the store's current language; an entry outside the table gives "".
 [[nodiscard]] const char* stringType(int entry);
+
+// The entries that name images rather than texts: lettered images (the English name is the
+// base, Korean and Japanese add "_kr" / "_jp") and the guide pictures (Korean plain, English
+// "_en", Japanese "_jp"; the level guide's Korean picture has a name of its own).
+[[nodiscard]] std::vector<int> letteredImageEntries();
+[[nodiscard]] std::vector<int> guideImageEntries();

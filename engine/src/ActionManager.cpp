@@ -24,25 +24,13 @@ struct ActionManager::Entry {
     bool paused = false;
     // Off the lookup: nothing more is stepped or added here; swept out of the order later.
     bool dead = false;
-    // Listed in m_dirty.
+    // Listed among the table's dirty entries.
     bool dirty = false;
     std::vector<Record> actions;
 };
 
 ActionManager::ActionManager() = default;
 ActionManager::~ActionManager() = default;
-
-ActionManager::Entry* ActionManager::findEntry(Node* target) const {
-    auto it = m_byTarget.find(target);
-    return it == m_byTarget.end() ? nullptr : it->second;
-}
-
-void ActionManager::markDirty(Entry* entry) {
-    if (!entry->dirty) {
-        entry->dirty = true;
-        m_dirty.push_back(entry);
-    }
-}
 
 void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) {
     if (!action || !target) {
@@ -52,17 +40,9 @@ void ActionManager::addAction(RefPtr<Action> action, Node* target, bool paused) 
         log("runAction: the action already runs on another node; ignored");
         return;
     }
-    Entry* e = findEntry(target);
-    if (!e) {
-        auto entry = std::make_unique<Entry>();
-        entry->target = target;
-        entry->paused = paused;
-        e = entry.get();
-        m_entries.push_back(std::move(entry));
-        m_byTarget[target] = e;
-    }
+    Entry& e = m_table.findOrAdd(target, paused);
     Action* raw = action.get();
-    e->actions.push_back({std::move(action), m_frame, false});
+    e.actions.push_back({std::move(action), m_frame, false});
     raw->startWithTarget(target);
 }
 
@@ -73,7 +53,7 @@ void ActionManager::removeAction(Action* action) {
     // A running action knows its node (the original one, should something have stop()ped it
     // by hand), so only that node's list is searched.
     for (Node* target : {action->getTarget(), action->getOriginalTarget()}) {
-        Entry* e = target ? findEntry(target) : nullptr;
+        Entry* e = target ? m_table.find(target) : nullptr;
         if (!e) {
             continue;
         }
@@ -81,7 +61,7 @@ void ActionManager::removeAction(Action* action) {
             if (!r.dead && r.action.get() == action) {
                 r.dead = true;
                 forgetTarget(action);
-                markDirty(e);
+                m_table.markDirty(e);
                 collectGarbage();
                 return;
             }
@@ -90,7 +70,7 @@ void ActionManager::removeAction(Action* action) {
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    Entry* e = findEntry(target);
+    Entry* e = m_table.find(target);
     if (!e) {
         return;
     }
@@ -98,7 +78,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         if (!r.dead && r.action->getTag() == tag) {
             r.dead = true;
             forgetTarget(r.action.get());
-            markDirty(e);
+            m_table.markDirty(e);
             break;
         }
     }
@@ -106,43 +86,34 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    Entry* e = findEntry(target);
+    Entry* e = m_table.find(target);
     if (!e) {
         return;
     }
-    e->dead = true;
     for (Record& r : e->actions) {
         if (!r.dead) { // a finished one may already run again elsewhere
             r.dead = true;
             forgetTarget(r.action.get());
         }
     }
-    // Off the lookup at once: a new node at the same address starts clean.
-    m_byTarget.erase(target);
-    markDirty(e);
+    m_table.retire(e);
     collectGarbage();
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& e : m_entries) {
-        if (e->dead) {
-            continue;
-        }
-        e->dead = true;
-        for (Record& r : e->actions) {
+    m_table.retireAll([](Entry& e) {
+        for (Record& r : e.actions) {
             if (!r.dead) {
                 r.dead = true;
                 forgetTarget(r.action.get());
             }
         }
-        markDirty(e.get());
-    }
-    m_byTarget.clear();
+    });
     collectGarbage();
 }
 
 Action* ActionManager::getActionByTag(int tag, Node* target) const {
-    Entry* e = findEntry(target);
+    Entry* e = m_table.find(target);
     if (!e) {
         return nullptr;
     }
@@ -155,7 +126,7 @@ Action* ActionManager::getActionByTag(int tag, Node* target) const {
 }
 
 size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
-    Entry* e = findEntry(target);
+    Entry* e = m_table.find(target);
     if (!e) {
         return 0;
     }
@@ -164,13 +135,13 @@ size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    if (Entry* e = findEntry(target)) {
+    if (Entry* e = m_table.find(target)) {
         e->paused = true;
     }
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    if (Entry* e = findEntry(target)) {
+    if (Entry* e = m_table.find(target)) {
         e->paused = false;
     }
 }
@@ -178,11 +149,11 @@ void ActionManager::resumeTarget(Node* target) {
 void ActionManager::beginFrame() { ++m_frame; }
 
 void ActionManager::update(float dt) {
-    ++m_updateDepth;
+    m_table.beginStep();
     // Targets that get their first action meanwhile sit at the end and wait for the next frame.
-    const size_t entryCount = m_entries.size();
+    const size_t entryCount = m_table.size();
     for (size_t i = 0; i < entryCount; ++i) {
-        Entry* e = m_entries[i].get();
+        Entry* e = m_table.at(i);
         if (e->dead || e->paused) {
             continue;
         }
@@ -197,46 +168,28 @@ void ActionManager::update(float dt) {
             action->step(dt);
             if (!e->dead && !e->actions[j].dead && action->isDone()) {
                 e->actions[j].dead = true;
-                markDirty(e);
+                m_table.markDirty(e);
                 action->stop();
             }
         }
     }
-    --m_updateDepth;
+    m_table.endStep();
     collectGarbage();
 }
 
 void ActionManager::collectGarbage() {
-    while (m_updateDepth == 0 && !m_dirty.empty()) {
-        std::vector<Entry*> dirty;
-        dirty.swap(m_dirty);
-        // Released after the lists are consistent: an action's destructor may release the last
-        // reference to a node, whose destructor comes back here.
-        std::vector<RefPtr<Action>> released;
-        for (Entry* e : dirty) {
-            e->dirty = false;
-            for (Record& r : e->actions) {
-                if (r.dead) {
-                    released.push_back(std::move(r.action));
-                }
+    // Released after the lists are consistent: an action's destructor may release the last
+    // reference to a node, whose destructor comes back here.
+    std::vector<RefPtr<Action>> released;
+    m_table.collect(
+        [&released](Entry& e) {
+            for (Record& r : e.actions) {
+                if (r.dead) released.push_back(std::move(r.action));
             }
-            std::erase_if(e->actions, [](const Record& r) { return r.dead; });
-            if (!e->dead && e->actions.empty()) {
-                e->dead = true;
-                m_byTarget.erase(e->target);
-            }
-            if (e->dead) {
-                ++m_deadEntries; // a dead entry is never listed again, so counted once
-            }
-        }
-        if (m_deadEntries > 0 && m_deadEntries * 2 >= m_entries.size()) {
-            std::erase_if(m_entries, [](const std::unique_ptr<Entry>& e) { return e->dead; });
-            m_deadEntries = 0;
-        }
-        ++m_updateDepth;
-        released.clear();
-        --m_updateDepth;
-    }
+            std::erase_if(e.actions, [](const Record& r) { return r.dead; });
+            return !e.actions.empty();
+        },
+        [&released](bool) { released.clear(); });
 }
 
 } // namespace engine

@@ -258,12 +258,14 @@ void Director::setDisplayStats(bool show) {
 
 void Director::setOpenGLView(RenderBackend* backend, const Size& framePixels) {
     m_backend = backend;
+    RenderBackend::s_current = backend;
     m_frameSize = framePixels;
     m_hasView = true;
 }
 
 void Director::detachOpenGLView() {
     m_backend = nullptr;
+    RenderBackend::s_current = nullptr;
     m_hasView = false;
 }
 
@@ -446,6 +448,7 @@ void Director::reset() {
     m_touches.clear();
     m_frameEnd.clear();
     m_backend = nullptr;
+    RenderBackend::s_current = nullptr;
     m_hasView = false;
     m_renderQueue.reset();
     m_frameSize = {};

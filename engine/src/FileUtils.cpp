@@ -1,6 +1,7 @@
 #include "engine/FileUtils.h"
 
 #include "engine/Log.h"
+#include "engine/ProgramName.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,13 +30,13 @@ std::string withSlash(std::string dir) {
 
 std::string defaultWritablePath() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        return withSlash(xdg) + "glamdrift/";
+        return withSlash(xdg) + programName() + "/";
     }
     if (const char* home = std::getenv("HOME"); home && *home) {
-        return withSlash(home) + ".local/share/glamdrift/";
+        return withSlash(home) + ".local/share/" + programName() + "/";
     }
     // No home at all (a bare container): keep saves beside the working directory.
-    return "./glamdrift-data/";
+    return "./" + programName() + "-data/";
 }
 
 bool isRegularFile(const std::string& path) {

@@ -1,5 +1,7 @@
 #include "engine/Log.h"
 
+#include "engine/ProgramName.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -21,9 +23,9 @@ void log(const char* format, ...) {
     }
 #ifdef __ANDROID__
     // A device's stderr goes nowhere; logcat is where its lines are read.
-    __android_log_print(ANDROID_LOG_INFO, "glamdrift", "%s", buffer);
+    __android_log_print(ANDROID_LOG_INFO, programName().c_str(), "%s", buffer);
 #else
-    std::fprintf(stderr, "glamdrift: %s\n", buffer);
+    std::fprintf(stderr, "%s: %s\n", programName().c_str(), buffer);
 #endif
 }
 

@@ -27,7 +27,7 @@ struct Scheduler::Entry {
     bool paused = false;
     // Off the lookup: nothing more runs or is added here; swept out of the order later.
     bool dead = false;
-    // Listed in m_dirty.
+    // Listed among the table's dirty entries.
     bool dirty = false;
     std::vector<std::unique_ptr<Timer>> timers;
     // Shared so an update may unschedule or replace itself while it runs.
@@ -43,41 +43,16 @@ struct Scheduler::Entry {
 Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
-Scheduler::Entry* Scheduler::findEntry(Ref* target) const {
-    auto it = m_byTarget.find(target);
-    return it == m_byTarget.end() ? nullptr : it->second;
-}
-
-void Scheduler::markDirty(Entry* entry) {
-    if (!entry->dirty) {
-        entry->dirty = true;
-        m_dirty.push_back(entry);
-    }
-}
-
-Scheduler::Entry& Scheduler::entryFor(Ref* target, bool paused) {
-    if (Entry* e = findEntry(target)) {
-        return *e;
-    }
-    auto entry = std::make_unique<Entry>();
-    entry->target = target;
-    entry->paused = paused;
-    Entry* raw = entry.get();
-    m_entries.push_back(std::move(entry));
-    m_byTarget[target] = raw;
-    return *raw;
-}
-
 void Scheduler::schedule(SchedulerFunc fn, Ref* target, const std::string& key, float interval, unsigned repeat,
                          float delay, bool paused) {
     if (!fn || !target) {
         return;
     }
-    Entry& e = entryFor(target, paused);
+    Entry& e = m_table.findOrAdd(target, paused);
     for (auto& t : e.timers) {
         if (!t->dead && t->key == key) {
             t->dead = true;
-            markDirty(&e);
+            m_table.markDirty(&e);
         }
     }
     auto timer = std::make_unique<Timer>();
@@ -92,21 +67,21 @@ void Scheduler::schedule(SchedulerFunc fn, Ref* target, const std::string& key, 
 }
 
 void Scheduler::unschedule(const std::string& key, Ref* target) {
-    Entry* e = findEntry(target);
+    Entry* e = m_table.find(target);
     if (!e) {
         return;
     }
     for (auto& t : e->timers) {
         if (!t->dead && t->key == key) {
             t->dead = true;
-            markDirty(e);
+            m_table.markDirty(e);
         }
     }
     collectGarbage();
 }
 
 bool Scheduler::isScheduled(const std::string& key, Ref* target) const {
-    Entry* e = findEntry(target);
+    Entry* e = m_table.find(target);
     if (!e || e->dead) {
         return false;
     }
@@ -117,7 +92,7 @@ void Scheduler::scheduleUpdate(SchedulerFunc fn, Ref* target, int priority, bool
     if (!fn || !target) {
         return;
     }
-    Entry& e = entryFor(target, paused);
+    Entry& e = m_table.findOrAdd(target, paused);
     e.update = std::make_shared<SchedulerFunc>(std::move(fn));
     e.updatePriority = priority;
     e.updateFrame = m_frame;
@@ -127,62 +102,51 @@ void Scheduler::scheduleUpdate(SchedulerFunc fn, Ref* target, int priority, bool
 // The dropped update is destroyed last, once the lists are consistent: what it captured may
 // be the last reference to a node, whose destructor comes back here.
 void Scheduler::unscheduleUpdate(Ref* target) {
-    if (Entry* e = findEntry(target)) {
+    if (Entry* e = m_table.find(target)) {
         std::shared_ptr<SchedulerFunc> dropped = std::move(e->update);
-        markDirty(e);
+        m_table.markDirty(e);
         collectGarbage();
     }
 }
 
 void Scheduler::unscheduleAllForTarget(Ref* target) {
-    Entry* e = findEntry(target);
+    Entry* e = m_table.find(target);
     if (!e) {
         return;
     }
     std::shared_ptr<SchedulerFunc> dropped = std::move(e->update);
-    e->dead = true;
     for (auto& t : e->timers) {
         t->dead = true;
     }
-    // The entry leaves the lookup at once: a new object at the same address starts clean.
-    m_byTarget.erase(target);
-    markDirty(e);
+    m_table.retire(e);
     collectGarbage();
 }
 
 void Scheduler::unscheduleAll() {
     std::vector<std::shared_ptr<SchedulerFunc>> dropped;
-    for (auto& e : m_entries) {
-        if (e->dead) {
-            continue;
-        }
-        if (e->update) {
-            dropped.push_back(std::move(e->update));
-        }
-        e->dead = true;
-        for (auto& t : e->timers) {
+    m_table.retireAll([&dropped](Entry& e) {
+        if (e.update) dropped.push_back(std::move(e.update));
+        for (auto& t : e.timers) {
             t->dead = true;
         }
-        markDirty(e.get());
-    }
-    m_byTarget.clear();
+    });
     collectGarbage();
 }
 
 void Scheduler::pauseTarget(Ref* target) {
-    if (Entry* e = findEntry(target)) {
+    if (Entry* e = m_table.find(target)) {
         e->paused = true;
     }
 }
 
 void Scheduler::resumeTarget(Ref* target) {
-    if (Entry* e = findEntry(target)) {
+    if (Entry* e = m_table.find(target)) {
         e->paused = false;
     }
 }
 
 bool Scheduler::isTargetPaused(Ref* target) const {
-    Entry* e = findEntry(target);
+    Entry* e = m_table.find(target);
     return e && e->paused;
 }
 
@@ -190,16 +154,14 @@ void Scheduler::beginFrame() { ++m_frame; }
 
 void Scheduler::update(float frameDt) {
     const double dt = static_cast<double>(frameDt) * m_timeScale;
-    ++m_updateDepth;
+    m_table.beginStep();
 
     // Per-frame updates, lower priority first, ties in scheduling order.
     if (m_updateOrderStale) {
         m_updateOrder.clear();
-        for (auto& e : m_entries) {
-            if (!e->dead && e->update) {
-                m_updateOrder.push_back(e.get());
-            }
-        }
+        m_table.forEachLive([this](Entry& e) {
+            if (e.update) m_updateOrder.push_back(&e);
+        });
         std::stable_sort(m_updateOrder.begin(), m_updateOrder.end(),
                          [](const Entry* a, const Entry* b) { return a->updatePriority < b->updatePriority; });
         m_updateOrderStale = false;
@@ -223,9 +185,9 @@ void Scheduler::update(float frameDt) {
     }
 
     // Timers. Entries and timers added meanwhile sit at the end and wait for the next frame.
-    const size_t entryCount = m_entries.size();
+    const size_t entryCount = m_table.size();
     for (size_t i = 0; i < entryCount; ++i) {
-        Entry* e = m_entries[i].get();
+        Entry* e = m_table.at(i);
         if (e->dead || e->paused) {
             continue;
         }
@@ -254,7 +216,7 @@ void Scheduler::update(float frameDt) {
                 ++t->calls;
                 if (t->repeat != kRepeatForever && t->calls > t->repeat) {
                     t->dead = true;
-                    markDirty(e);
+                    m_table.markDirty(e);
                 }
                 t->fn(static_cast<float>(passed));
                 if (due <= 0) {
@@ -264,49 +226,26 @@ void Scheduler::update(float frameDt) {
         }
     }
 
-    --m_updateDepth;
+    m_table.endStep();
     collectGarbage();
 }
 
 void Scheduler::collectGarbage() {
-    while (m_updateDepth == 0 && !m_dirty.empty()) {
-        std::vector<Entry*> dirty;
-        dirty.swap(m_dirty);
-        // Callbacks are destroyed only after the lists are consistent: a captured reference may
-        // be the last one to a node, whose destructor comes back here.
-        std::vector<std::unique_ptr<Timer>> deadTimers;
-        for (Entry* e : dirty) {
-            e->dirty = false;
-            for (auto& t : e->timers) {
-                if (t->dead) {
-                    deadTimers.push_back(std::move(t));
-                }
+    // Callbacks are destroyed only after the lists are consistent: a captured reference may
+    // be the last one to a node, whose destructor comes back here.
+    std::vector<std::unique_ptr<Timer>> deadTimers;
+    m_table.collect(
+        [&deadTimers](Entry& e) {
+            for (auto& t : e.timers) {
+                if (t->dead) deadTimers.push_back(std::move(t));
             }
-            std::erase_if(e->timers, [](const auto& t) { return !t; });
-            if (!e->dead && e->empty()) {
-                e->dead = true;
-                m_byTarget.erase(e->target);
-            }
-            if (e->dead) {
-                ++m_deadEntries; // a dead entry is never listed again, so counted once
-            }
-        }
-        std::vector<std::unique_ptr<Entry>> deadEntries;
-        if (m_deadEntries > 0 && m_deadEntries * 2 >= m_entries.size()) {
-            for (auto& e : m_entries) {
-                if (e->dead) {
-                    deadEntries.push_back(std::move(e));
-                }
-            }
-            std::erase_if(m_entries, [](const auto& e) { return !e; });
-            m_deadEntries = 0;
-            m_updateOrderStale = true;
-        }
-        ++m_updateDepth;
-        deadTimers.clear();
-        deadEntries.clear();
-        --m_updateDepth;
-    }
+            std::erase_if(e.timers, [](const auto& t) { return !t; });
+            return !e.empty();
+        },
+        [this, &deadTimers](bool swept) {
+            if (swept) m_updateOrderStale = true;
+            deadTimers.clear();
+        });
 }
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #include "DesktopHost.h"
 
-#include "shell/Modeljni.h"
+#include "bridge/Modeljni.h"
 
 #include "engine/Director.h"
 #include "engine/FileUtils.h"

@@ -1,6 +1,6 @@
 #include "JavaHost.h"
 
-#include "shell/Modeljni.h"
+#include "bridge/Modeljni.h"
 
 #include "engine/Bridge.h"
 

@@ -14,6 +14,7 @@
 #include "engine/HeadlessGLContext.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
+#include "engine/ProgramName.h"
 #include "engine/TextureCache.h"
 #include "engine/WindowGLContext.h"
 
@@ -258,6 +259,7 @@ bool hasDisplay() {
 } // namespace
 
 int main(int argc, char** argv) {
+    engine::setProgramName("glamdrift");
     Run run;
     if (auto error = parseOptions(argc, argv, run.options)) {
         std::fprintf(stderr, "glamdrift: %s\n%s", error->c_str(), usageText());
@@ -315,7 +317,6 @@ int main(int argc, char** argv) {
 
     Director* director = Director::getInstance();
     director->setOpenGLView(run.backend.get(), run.context().framePixels());
-    RenderBackend::setCurrent(run.backend.get());
 
     run.shotsDir = opt.shots;
     if (run.shotsDir.empty() && !run.window) {
@@ -383,7 +384,7 @@ int main(int argc, char** argv) {
     if (opt.javaHost) {
         JavaHost::stop();
     }
-    RenderBackend::setCurrent(nullptr);
+    director->detachOpenGLView();
     run.backend.reset();
     run.window.reset();
     run.headless.reset();

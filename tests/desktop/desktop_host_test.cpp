@@ -22,8 +22,8 @@
 
 #include "AppHarness.h"
 #include "DesktopHost.h"
+#include "bridge/Modeljni.h"
 #include "shell/BlackScene.h"
-#include "shell/Modeljni.h"
 #include "store/DataManager.h"
 
 #include "engine/Application.h"

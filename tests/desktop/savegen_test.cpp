@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestDir.h"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -23,9 +25,7 @@ namespace fs = std::filesystem;
 class SaveGen : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("glamdrift-savegen-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        dir = harness::freshTestDir("glamdrift-savegen-");
         // Loading the store measures two picture frames from the game's art.
         engine::FileUtils::getInstance()->setAssetsRoot(GLAMDRIFT_TEST_ASSETS_DIR);
         engine::FileUtils::getInstance()->setSearchPaths({"hd"});

@@ -1,6 +1,7 @@
 // Search paths, the writable directory and the device language.
 #include "engine/Device.h"
 #include "engine/FileUtils.h"
+#include "engine/ProgramName.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +63,18 @@ TEST(FileUtils, WritablePathDefaultsUnderXdgDataHomeOrHomeAndIsCreated) {
     std::string oldXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
     std::string oldHome = std::getenv("HOME") ? std::getenv("HOME") : "";
 
+    // The folder is named after the program the host says it is.
+    const std::string oldName = programName();
+    setProgramName("someprogram");
     setenv("XDG_DATA_HOME", (dir.path + "/xdg").c_str(), 1);
-    EXPECT_EQ(fu->getWritablePath(), dir.path + "/xdg/glamdrift/");
-    EXPECT_TRUE(fs::is_directory(dir.path + "/xdg/glamdrift"));
+    EXPECT_EQ(fu->getWritablePath(), dir.path + "/xdg/someprogram/");
+    EXPECT_TRUE(fs::is_directory(dir.path + "/xdg/someprogram"));
 
     unsetenv("XDG_DATA_HOME");
     setenv("HOME", (dir.path + "/home").c_str(), 1);
-    EXPECT_EQ(fu->getWritablePath(), dir.path + "/home/.local/share/glamdrift/");
-    EXPECT_TRUE(fs::is_directory(dir.path + "/home/.local/share/glamdrift"));
+    EXPECT_EQ(fu->getWritablePath(), dir.path + "/home/.local/share/someprogram/");
+    EXPECT_TRUE(fs::is_directory(dir.path + "/home/.local/share/someprogram"));
+    setProgramName(oldName);
 
     fu->setWritablePath(dir.path + "/chosen");
     EXPECT_EQ(fu->getWritablePath(), dir.path + "/chosen/");

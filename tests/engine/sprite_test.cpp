@@ -5,6 +5,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/ProgramName.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
@@ -213,6 +214,6 @@ TEST(SpriteFile, MissingPictureGivesNoSpriteAndOneLogLineNamingIt) {
     EXPECT_EQ(reported, std::vector<std::string>{"no_such_picture.png"});
     size_t lines = std::count(err.begin(), err.end(), '\n');
     EXPECT_EQ(lines, 1u) << err;
-    EXPECT_NE(err.find("glamdrift"), std::string::npos) << err;
+    EXPECT_EQ(err.rfind(engine::programName() + ": ", 0), 0u) << err;
     EXPECT_NE(err.find("no_such_picture.png"), std::string::npos) << err;
 }

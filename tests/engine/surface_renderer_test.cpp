@@ -53,7 +53,6 @@ protected:
     void TearDown() override {
         m_renderer.reset();
         Director::getInstance()->reset();
-        RenderBackend::setCurrent(nullptr);
     }
 
     // What the host does before telling us about a surface: its context current, its

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ProgramName.h"
+
 #include <algorithm>
 #include <functional>
 #include <map>
@@ -7,13 +9,13 @@
 #include <vector>
 
 #include "AppHarness.h"
+#include "HostCallLog.h"
+#include "bridge/Modeljni.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Bridge.h"
 #include "engine/Director.h"
-#include "host_call_log.h"
 #include "shell/GameApplication.h"
-#include "shell/Modeljni.h"
 #include "store/DataManager.h"
 
 using namespace engine;
@@ -188,7 +190,7 @@ TEST(HostBridge, LogsEachStepOfAnInstanceCall) {
         "funcName : addMob", "ANDROID_CallFunc 01", "ANDROID_CallFunc 02", "ANDROID_CallFunc 03"};
     size_t at = 0;
     for (const std::string& line : expected) {
-        size_t found = log.find("glamdrift: " + line + "\n", at);
+        size_t found = log.find(engine::programName() + ": " + line + "\n", at);
         ASSERT_NE(found, std::string::npos) << "missing or out of order: " << line << "\nin:\n" << log;
         at = found + line.size();
     }

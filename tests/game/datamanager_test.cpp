@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestDir.h"
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -31,10 +33,7 @@ namespace fs = std::filesystem;
 class Store : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("glamdrift-store-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = harness::freshTestDir("glamdrift-store-");
         engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
         DataManager::resetForTests();
     }
@@ -174,7 +173,7 @@ TEST(StoreFrames, SavedPictureIsShownAtOnceAndReadBackAlike) {
     EXPECT_EQ(dm->savedFrameTexture32, nullptr);
 
     // Rows from the top: the first row is the top band's colour, the last the bottom's.
-    std::optional<engine::Image> back = dm->loadFrameCCImage(size, 2);
+    std::optional<engine::Image> back = dm->loadFrameImage(size, 2);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->getWidth(), 40);
     EXPECT_EQ(back->getHeight(), 60);
@@ -188,11 +187,11 @@ TEST(StoreFrames, SavedPictureIsShownAtOnceAndReadBackAlike) {
     EXPECT_NE(dm->savedFrameTexture23, first);
     first->release();
     fs::resize_file(file, 40 * 4 * 10);
-    back = dm->loadFrameCCImage(size, 2);
+    back = dm->loadFrameImage(size, 2);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->pixelAt(5, 2), (engine::Color4B{200, 40, 90, 255}));
     EXPECT_EQ(back->pixelAt(5, 30), (engine::Color4B{0, 0, 0, 0}));
-    EXPECT_FALSE(dm->loadFrameCCImage(size, 3)) << "no file for the other frame";
+    EXPECT_FALSE(dm->loadFrameImage(size, 3)) << "no file for the other frame";
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestDir.h"
+
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -18,11 +20,7 @@ protected:
     explicit FreshGameFixture(std::string dirPrefix) : m_dirPrefix(std::move(dirPrefix)) {}
 
     void SetUp() override {
-        dir =
-            std::filesystem::temp_directory_path() / (m_dirPrefix + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+        dir = harness::freshTestDir(m_dirPrefix);
         engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
         DataManager::resetForTests();
         dm = DataManager::getInstance();

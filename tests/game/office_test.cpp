@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "DrawnNumbers.h"
+#include "HostCallLog.h"
 #include "OpenedTarget.h"
+#include "bridge/Modeljni.h"
 #include "common/GameTags.h"
 #include "engine/AudioEngine.h"
 #include "engine/Bridge.h"
@@ -20,7 +23,6 @@
 #include "model/ModelLayer.h"
 #include "office/Office.h"
 #include "scene_test_app.h"
-#include "shell/Modeljni.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 
@@ -28,30 +30,8 @@ using namespace engine;
 
 namespace {
 
-// The number a counter shows, read from its digit labels (ones digit tagged 147).
-std::string shownNumber(Node* counter) {
-    std::string out;
-    for (int tag = 147; tag < 157; ++tag) {
-        auto* label = dynamic_cast<LabelAtlas*>(counter->getChildByTag(tag));
-        if (!label) {
-            break;
-        }
-        out = label->getString() + out;
-    }
-    return out;
-}
-
-std::string shownLevel(Node* badge) {
-    std::string out;
-    for (int tag = 733; tag < 743; ++tag) {
-        auto* label = dynamic_cast<LabelAtlas*>(badge->getChildByTag(tag));
-        if (!label) {
-            break;
-        }
-        out = label->getString() + out;
-    }
-    return out;
-}
+using harness::shownLevel;
+using harness::shownNumber;
 
 class OfficeTest : public ::testing::Test {
 protected:
@@ -84,16 +64,7 @@ protected:
             hostCalls.push_back("callWebView");
             return BridgeValue{};
         });
-        reg.registerStatic(kHostClass, "showYesNoBox",
-                           "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V",
-                           [this](BridgeObject, const std::vector<BridgeValue>& args) {
-                               std::string line = "showYesNoBox";
-                               for (const BridgeValue& a : args) {
-                                   line += "|" + std::get<std::string>(a);
-                               }
-                               hostCalls.push_back(line);
-                               return BridgeValue{};
-                           });
+        logYesNoBox(reg, hostCalls);
     }
 
     std::unique_ptr<harness::AppHarness> h;

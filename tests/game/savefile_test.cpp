@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "TestDir.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -71,10 +73,7 @@ constexpr int32_t kWorn[16] = {11, 15, 6, 9, 12, 8, 13, -1, 10, 5, 3, 4, 14, 2, 
 class SaveFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("glamdrift-save-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = harness::freshTestDir("glamdrift-save-");
         engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
         DataManager::setInterruptSaveForTests(false);
         DataManager::resetForTests();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ProgramName.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -8,15 +10,16 @@
 #include <stdlib.h>
 
 #include "AppHarness.h"
+#include "bridge/Modeljni.h"
+#include "bridge/TimeTest.h"
 #include "office/Office.h"
 #include "shell/BlackScene.h"
 #include "shell/GameApplication.h"
 #include "shell/LogoScene.h"
 #include "shell/MainScene.h"
-#include "shell/Modeljni.h"
-#include "shell/TimeTest.h"
 #include "store/DataManager.h"
 
+#include "HostCallLog.h"
 #include "engine/AudioEngine.h"
 #include "engine/Bridge.h"
 #include "engine/Director.h"
@@ -26,7 +29,6 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "engine/TouchDispatcher.h"
-#include "host_call_log.h"
 
 using namespace engine;
 
@@ -126,7 +128,7 @@ TEST(Startup, LaunchRunsItsStepsInOrder) {
     EXPECT_STREQ(timing->labels[3], "end");
     size_t at = 0;
     for (int i = 1; i < 4; ++i) {
-        std::string line = std::string("glamdrift: ") + timing->labels[i] + ":";
+        std::string line = engine::programName() + ": " + timing->labels[i] + ":";
         size_t found = log.find(line, at);
         EXPECT_NE(found, std::string::npos) << line << " in\n" << log;
         at = found == std::string::npos ? at : found;

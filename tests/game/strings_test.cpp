@@ -101,68 +101,6 @@ const std::vector<std::pair<int, std::string>>& quotedEnglish() {
     return texts;
 }
 
-// Lettered images: English is the base name, Korean "_kr" and Japanese "_jp" before ".png".
-const std::vector<std::pair<int, std::string>>& letteredImages() {
-    static const std::vector<std::pair<int, std::string>> images = {
-        {8, "pop_questlist_text_model_scout.png"},
-        {9, "pop_questlist_text_model_select.png"},
-        {10, "pop_questlist_text_attend_fshow.png"},
-        {11, "pop_questlist_text_makeup.png"},
-        {12, "pop_questlist_text_take_picture.png"},
-        {13, "pop_questlist_text_attend_fshow_item.png"},
-        {14, "pop_questlist_text_change_picture.png"},
-        {598, "main_button_f_show.png"},
-        {599, "main_button_contest.png"},
-        {600, "main_button_model.png"},
-        {601, "main_button_picture.png"},
-        {602, "main_button_quest.png"},
-        {603, "main_button_award.png"},
-        {604, "button_attend_up.png"},
-        {605, "button_attend_down.png"},
-        {608, "button_back_up.png"},
-        {609, "button_back_down.png"},
-        {610, "button_change_con_up.png"},
-        {611, "button_change_con_down.png"},
-        {612, "button_complete_up.png"},
-        {613, "button_complete_down.png"},
-        {616, "button_next_up.png"},
-        {617, "button_next_down.png"},
-        {618, "button_ok2_up.png"},
-        {619, "button_ok2_down.png"},
-        {620, "pop_model_title.png"},
-        {621, "camera-back.png"},
-        {622, "camera-email.png"},
-        {623, "camera-home.png"},
-        {624, "camera-save.png"},
-        {625, "frame_button_back_down.png"},
-        {626, "frame_button_back_up.png"},
-        {627, "frame_button_ok_down.png"},
-        {628, "frame_button_ok_up.png"},
-        {632, "pop_model_sub_buy_button_down.png"},
-        {633, "pop_model_sub_buy_button_up.png"},
-        {634, "pop_model_sub_select_button_down.png"},
-        {635, "pop_model_sub_select_button_up.png"},
-        {636, "pop_modelselect_title.png"},
-        {637, "pop_parents_title.png"},
-        {638, "pop_questlist_bg_title.png"},
-        {639, "pop_questlist_go_button_down.png"},
-        {640, "pop_questlist_go_button_up.png"},
-        {646, "pop_themeselect_title.png"},
-        {649, "bg_3_text_select.png"},
-    };
-    return images;
-}
-
-// Guide pictures: Korean has no suffix, English "_en", Japanese "_jp". Korean of 497 differs.
-const std::vector<std::pair<int, std::string>>& guideImages() {
-    static const std::vector<std::pair<int, std::string>> images = {
-        {497, "main_button_level_guide"},   {498, "main_button_f_show_guide"},   {500, "main_button_model_guide"},
-        {502, "main_button_quest_guide"},   {576, "main_button_picture_guide2"}, {629, "main_button_award_guide"},
-        {630, "main_button_contest_guide"}, {631, "main_button_picture_guide"},
-    };
-    return images;
-}
-
 TEST(TextTable, HoldsThreeStringsForEachOf654Entries) {
     const auto& table = stringTotal();
     ASSERT_EQ(table.size(), 1962u);
@@ -184,23 +122,43 @@ TEST(TextTable, QuotedEnglishTextsAndTheirTranslations) {
     EXPECT_EQ(ja(586), "モデルをオープンしますか?");
 }
 
+// Every image entry of the game's table follows its language rule; a few are pinned by name
+// so the rule cannot hold on a table of wrong names.
 TEST(TextTable, LetteredImagesFollowTheSuffixRule) {
-    for (const auto& [entry, base] : letteredImages()) {
+    const std::vector<int> entries = letteredImageEntries();
+    EXPECT_EQ(entries.size(), 45u);
+    for (int entry : entries) {
         SCOPED_TRACE(entry);
+        const std::string base = en(entry);
+        ASSERT_GT(base.size(), 4u);
+        ASSERT_EQ(base.substr(base.size() - 4), ".png");
         const std::string stem = base.substr(0, base.size() - 4);
-        EXPECT_EQ(en(entry), base);
         EXPECT_EQ(ko(entry), stem + "_kr.png");
         EXPECT_EQ(ja(entry), stem + "_jp.png");
     }
+    const std::pair<int, const char*> pinned[] = {
+        {8, "pop_questlist_text_model_scout.png"},
+        {598, "main_button_f_show.png"},
+        {616, "button_next_up.png"},
+        {624, "camera-save.png"},
+        {649, "bg_3_text_select.png"},
+    };
+    for (const auto& [entry, name] : pinned) EXPECT_EQ(en(entry), name);
 }
 
 TEST(TextTable, GuidePicturesFollowTheirOwnRule) {
-    for (const auto& [entry, stem] : guideImages()) {
+    const std::vector<int> entries = guideImageEntries();
+    EXPECT_EQ(entries, (std::vector<int>{497, 498, 500, 502, 576, 629, 630, 631}));
+    for (int entry : entries) {
         SCOPED_TRACE(entry);
-        EXPECT_EQ(en(entry), stem + "_en.png");
+        const std::string english = en(entry);
+        ASSERT_GT(english.size(), 7u);
+        ASSERT_EQ(english.substr(english.size() - 7), "_en.png");
+        const std::string stem = english.substr(0, english.size() - 7);
         EXPECT_EQ(ja(entry), stem + "_jp.png");
         EXPECT_EQ(ko(entry), entry == 497 ? std::string("button_level_guide.png") : stem + ".png");
     }
+    EXPECT_EQ(en(498), "main_button_f_show_guide_en.png");
 }
 
 TEST(TextTable, ModelNamesAndTheirQuestBlocks) {

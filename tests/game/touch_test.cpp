@@ -7,8 +7,8 @@
 #include <cmath>
 #include <string>
 
-#include "shell/AppTouch.h"
-#include "shell/TimeTest.h"
+#include "bridge/AppTouch.h"
+#include "bridge/TimeTest.h"
 
 using engine::Vec2;
 

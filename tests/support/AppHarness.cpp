@@ -98,7 +98,6 @@ AppHarness::AppHarness(std::unique_ptr<engine::Application> app, HarnessOptions 
     }
     engine::Size frame(float(options.width), float(options.height));
     director->setOpenGLView(m_backend, frame);
-    engine::RenderBackend::setCurrent(m_backend);
 
     m_writable = makeTempDir();
     engine::FileUtils* fu = engine::FileUtils::getInstance();
@@ -121,7 +120,6 @@ AppHarness::~AppHarness() {
     engine::Director::getInstance()->reset();
     engine::TextureCache::getInstance()->removeAllTextures();
     m_app.reset();
-    engine::RenderBackend::setCurrent(nullptr);
     engine::FileUtils* fu = engine::FileUtils::getInstance();
     fu->setMissingAssetHandler(nullptr);
     fu->setStrictAssets(false);

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "engine/Action.h"
+#include "engine/detail/TargetTable.h"
 
 #include <cstdint>
-#include <memory>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -45,20 +44,11 @@ public:
 
 private:
     struct Entry;
-    Entry* findEntry(Node* target) const;
     static void forgetTarget(Action* action);
-    void markDirty(Entry* entry);
     void collectGarbage();
 
-    // Stepping order. A target whose actions are all gone leaves a dead entry here, swept
-    // out once the dead make up half of the list, so removals stay cheap.
-    std::vector<std::unique_ptr<Entry>> m_entries;
-    std::unordered_map<Node*, Entry*> m_byTarget;
-    // Entries holding stopped or finished actions not yet released.
-    std::vector<Entry*> m_dirty;
-    size_t m_deadEntries = 0;
+    TargetTable<Node, Entry> m_table;
     uint64_t m_frame = 0;
-    int m_updateDepth = 0;
 };
 
 } // namespace engine

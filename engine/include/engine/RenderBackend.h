@@ -37,11 +37,13 @@ public:
     [[nodiscard]] virtual size_t lastFrameDrawCalls() const { return 0; }
 
     // The backend the running program draws with (null when nothing draws, as in tests
-    // that only read queues). The host installs it; render textures and screenshots use it.
+    // that only read queues). Render textures and screenshots use it. It is the director's:
+    // the host hands it over with Director::setOpenGLView, the one call that installs it.
     static RenderBackend* current() { return s_current; }
-    static void setCurrent(RenderBackend* backend) { s_current = backend; }
 
 private:
+    friend class Director;
+    friend class GLES2Backend;
     static inline RenderBackend* s_current = nullptr;
 };
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/Ref.h"
+#include "engine/detail/TargetTable.h"
 
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -66,25 +66,16 @@ public:
 private:
     struct Timer;
     struct Entry;
-    Entry* findEntry(Ref* target) const;
-    Entry& entryFor(Ref* target, bool paused);
-    void markDirty(Entry* entry);
     void collectGarbage();
 
-    // Timer order: the order targets were first scheduled. A target with nothing left leaves
-    // a dead entry here, swept out once the dead make up half of the list.
-    std::vector<std::unique_ptr<Entry>> m_entries;
-    std::unordered_map<Ref*, Entry*> m_byTarget;
-    // Entries holding unscheduled or finished timers not yet destroyed, or possibly empty.
-    std::vector<Entry*> m_dirty;
-    size_t m_deadEntries = 0;
+    // Timer order: the order targets were first scheduled.
+    TargetTable<Ref, Entry> m_table;
     // Entries with a per-frame update, by priority then scheduling order; rebuilt only when an
     // update is scheduled or entries are swept, not every frame.
     std::vector<Entry*> m_updateOrder;
     bool m_updateOrderStale = false;
     std::vector<Entry*> m_updatesThisFrame;
     uint64_t m_frame = 0;
-    int m_updateDepth = 0;
     float m_timeScale = 1.0f;
 };
 

@@ -142,7 +142,7 @@ GLES2Backend::GLES2Backend(GLContext& context) : m_context(context) {
 
 GLES2Backend::~GLES2Backend() {
     if (RenderBackend::current() == this) {
-        RenderBackend::setCurrent(nullptr);
+        RenderBackend::s_current = nullptr;
     }
     if (GLContext::current() == &m_context) {
         glDeleteBuffers(1, &m_vertexBuffer);

@@ -1,7 +1,7 @@
 // Test-only natives for the JNI boundary test. Linked against libglamdrift.so, so they look
 // at the very store, director and bridge the entry points work on.
 
-#include "shell/Modeljni.h"
+#include "bridge/Modeljni.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 
@@ -67,7 +67,6 @@ JNIEXPORT jboolean JNICALL Java_com_kesh_vestorin_GlamdriftBoundaryTest_createVi
         return JNI_FALSE;
     }
     engine::Director::getInstance()->setOpenGLView(g_backend, engine::Size(float(w), float(h)));
-    engine::RenderBackend::setCurrent(g_backend);
     return JNI_TRUE;
 }
 

@@ -56,13 +56,11 @@ bool SurfaceRenderer::surfaceCreated(int widthPixels, int heightPixels) {
     if (!backend->isValid()) {
         log("SurfaceRenderer: the drawing shaders did not build");
         director->detachOpenGLView();
-        RenderBackend::setCurrent(nullptr);
         m_backend.reset();
         m_context = std::move(context);
         return false;
     }
     director->setOpenGLView(backend.get(), context->framePixels());
-    RenderBackend::setCurrent(backend.get());
     m_backend = std::move(backend);
     m_context = std::move(context);
     m_haveLastFrame = false;

@@ -1,4 +1,4 @@
-#include "shell/AppTouch.h"
+#include "bridge/AppTouch.h"
 
 #include <algorithm>
 #include <chrono>

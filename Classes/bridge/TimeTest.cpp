@@ -1,9 +1,9 @@
-#include "shell/TimeTest.h"
+#include "bridge/TimeTest.h"
 
 #include <cstring>
 
+#include "bridge/AppTouch.h"
 #include "engine/Log.h"
-#include "shell/AppTouch.h"
 
 TimeTest* TimeTest::getInstance() {
     static TimeTest* instance = new TimeTest();

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "bridge/Modeljni.h"
 #include "engine/Bridge.h"
-#include "shell/Modeljni.h"
 
 // Registers the host's yes/no box so that every call writes "showYesNoBox|title|text|yes|no"
 // into `calls`, the way a reader checks what the player was asked.

@@ -1,4 +1,4 @@
-#include "shell/Modeljni.h"
+#include "bridge/Modeljni.h"
 
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
