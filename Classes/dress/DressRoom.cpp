@@ -1,5 +1,6 @@
 #include "dress/DressRoom.h"
 
+#include "bridge/Modeljni.h"
 #include "common/ButtonGuard.h"
 #include "common/Destination.h"
 #include "common/GameTags.h"
@@ -13,7 +14,6 @@
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
-#include "shell/Modeljni.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 #include "store/_PreDefine.h"
@@ -387,6 +387,10 @@ void DressRoom::soundMute(Ref*) {
     }
     playButtonSound();
     openPopup(22);
+}
+
+void DressRoom::levelVarEvent() {
+    bar.levelVarEvent([this] { levelUpEffect(); });
 }
 
 void DressRoom::levelUpEffect() {

@@ -54,7 +54,10 @@ public:
 
     // The room contract.
     TopBar& statusBar() override { return bar; }
+    void NumberSchedule() override { bar.NumberSchedule(); }
+    void levelVarEvent() override;
     void levelUpEffect() override;
+    void soundMenuEnabled(bool enabled) override { bar.setSoundMenuEnabled(enabled); }
     void rebuildPicker() override { setLayer(); }
 
     void onTouchesBegan(const std::vector<engine::Touch*>& touches) override;

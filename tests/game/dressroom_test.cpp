@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "DrawnNumbers.h"
+#include "HostCallLog.h"
 #include "OpenedTarget.h"
 #include "common/GameTags.h"
 #include "common/TopBar.h"
@@ -10,13 +12,11 @@
 #include "engine/AudioEngine.h"
 #include "engine/Bridge.h"
 #include "engine/Director.h"
-#include "engine/LabelAtlas.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
-#include "host_call_log.h"
 #include "model/ModelLayer.h"
 #include "scene_test_app.h"
 #include "store/DataManager.h"
@@ -126,15 +126,9 @@ TEST_F(DressRoomTest, EntersAsTheDressRoomWithTheModelSmallOnTheLeft) {
     EXPECT_FLOAT_EQ(room->topBar->boundingBox().maxY(), 2 * c.y);
 
     // The menu bar shows the store's counters and level.
-    auto digits = [](Node* counter, int firstTag) {
-        std::string out;
-        for (int tag = firstTag; auto* label = dynamic_cast<LabelAtlas*>(counter->getChildByTag(tag)); ++tag)
-            out = label->getString() + out;
-        return out;
-    };
-    EXPECT_EQ(digits(room->bar.coinCounter, 147), "340");
-    EXPECT_EQ(digits(room->bar.diamondCounter, 147), "12");
-    EXPECT_EQ(digits(room->bar.levelButton, 668), "9");
+    EXPECT_EQ(harness::shownNumber(room->bar.coinCounter), "340");
+    EXPECT_EQ(harness::shownNumber(room->bar.diamondCounter), "12");
+    EXPECT_EQ(harness::shownLevel(room->bar.levelButton, false), "9");
     EXPECT_EQ(room->bar.coinCounter->getPosition(), Vec2(2 * c.x / 3, room->topBar->getPositionY() + 1.5f));
 
     // The zoom-in button is the one on screen.
