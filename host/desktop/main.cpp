@@ -4,6 +4,7 @@
 #include "DesktopOptions.h"
 #include "JavaHost.h"
 #include "Script.h"
+#include "TourScenes.h"
 
 #include "engine/Application.h"
 #include "engine/Device.h"
@@ -240,6 +241,10 @@ struct Run {
             case ScriptCommand::Kind::Back: driver.back(); break;
             case ScriptCommand::Kind::Wait: runFrames(FrameDriver::framesFor(c.seconds)); break;
             case ScriptCommand::Kind::Screenshot: screenshot(c.name); break;
+            case ScriptCommand::Kind::Enter:
+                enterTourScene(c.name);
+                runFrames(1);
+                break;
             }
         }
     }

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,7 +65,8 @@ TEST(Tours, HeadlessRunShowsTheNewGameAndTheAgencyOffices) {
 
     const fs::path out = fs::canonical(root) / "tour";
     std::string said = readFile(log);
-    EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/ and " + (out / "agency").string()),
+    EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/ and " + (out / "agency").string() +
+                        "/, and the dress rooms' in " + (out / "dress-*").string()),
               std::string::npos)
         << said;
     for (const char* shot :
@@ -87,6 +90,32 @@ TEST(Tours, HeadlessRunShowsTheNewGameAndTheAgencyOffices) {
     EXPECT_GT(differingPixels(fresh, agency, 40, 120, 230, 480), 5000);
     EXPECT_GT(differingPixels(fresh, agency, 60, 0, 620, 50), 200);
     EXPECT_LT(differingPixels(fresh, agency, 560, 120, 900, 320), 200);
+
+    // Each theme's dress room: every tab was opened, and the tabs that dress the face zoomed
+    // the model in (the left of the screen changes from the small whole model to the face).
+    const std::vector<std::pair<std::string, std::vector<std::string>>> rooms = {
+        {"dress-couture", {"dress-tab", "dress-worn", "jewel-tab", "mask-tab", "shoes-tab", "crown-tab", "outfit"}},
+        {"dress-jeans", {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "glasses-tab", "bag-tab", "outfit"}},
+        {"dress-hiphop",
+         {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "glasses-tab", "bag-tab", "hat-tab", "outfit"}},
+        {"dress-punk",
+         {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "glasses-tab", "bag-tab", "hat-tab", "outfit"}},
+        {"dress-wedding", {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "crown-tab", "bouquet-tab", "outfit"}},
+    };
+    for (const auto& [room, shots] : rooms) {
+        for (const std::string& shot : shots) {
+            const fs::path file = out / room / (shot + ".png");
+            EXPECT_NE(said.find("screenshot: " + file.string()), std::string::npos) << file;
+        }
+        Image worn, jewels, outfit;
+        ASSERT_TRUE(worn.initWithFile((out / room / "dress-worn.png").string())) << room;
+        ASSERT_TRUE(jewels.initWithFile((out / room / "jewel-tab.png").string())) << room;
+        ASSERT_TRUE(outfit.initWithFile((out / room / "outfit.png").string())) << room;
+        EXPECT_GT(differingPixels(worn, jewels, 20, 140, 340, 640), 8000) << room;
+        // Back on the dress tab the model is whole again, now with her accessories.
+        EXPECT_LT(differingPixels(worn, outfit, 20, 140, 340, 640), 4000) << room;
+        EXPECT_GT(differingPixels(worn, outfit, 20, 140, 340, 640), 100) << room;
+    }
 
     fs::remove_all(root);
 }
