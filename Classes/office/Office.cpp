@@ -18,6 +18,7 @@
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 
@@ -363,9 +364,12 @@ void Office::QuestButtonClicked() {
 
 void Office::fittingButtonClicked() {
     if (!buttonPressed()) return;
-    // The fitting flags and the paused tune belong to the room that takes over; without it
-    // they would only leave the office in a fitting that never started.
-    notBuiltYet(kWho, sceneDestination(kMakeupRoomTag, "makeup room (free fitting)"));
+    DataManager* dm = DataManager::getInstance();
+    AudioEngine::getInstance()->pauseBackgroundMusic();
+    dm->fittingMode = 1;
+    dm->standardLook = 0;
+    dm->currentTheme = 0;
+    SceneFactory::replace(SceneId::MakeupRoom);
 }
 
 void Office::soundMute(Ref*) {

@@ -5,6 +5,8 @@
 #include "engine/Scene.h"
 #include "engine/TransitionCrossFade.h"
 #include "engine/TransitionFade.h"
+#include "makeup/HairRoom.h"
+#include "makeup/MakeupRoom.h"
 #include "office/Office.h"
 #include "shell/BlackScene.h"
 #include "shell/LogoScene.h"
@@ -21,6 +23,8 @@ RefPtr<Scene> create(SceneId id) {
     case SceneId::Office: return Office::scene();
     case SceneId::DressRoom: return DressRoom::scene();
     case SceneId::Black: return BlackScene::scene();
+    case SceneId::MakeupRoom: return MakeupRoom::scene();
+    case SceneId::HairRoom: return HairRoom::scene();
     }
     return nullptr;
 }

@@ -16,6 +16,8 @@ enum class SceneId {
     Office,
     DressRoom,
     Black,
+    MakeupRoom,
+    HairRoom,
 };
 
 namespace SceneFactory {

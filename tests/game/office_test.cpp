@@ -316,7 +316,7 @@ TEST_F(OfficeTest, OverlappingAreasActInTheTouchOrder) {
           &Office::frameRectA},
          {"popup 2"}},
         {{&Office::fittingRect, &Office::modelRect, &Office::questRect, &Office::awardRect},
-         {harness::describe(sceneDestination(kMakeupRoomTag, "makeup room (free fitting)"))}},
+         {harness::describe(sceneDestination(kMakeupRoomTag, "room"))}},
         {{&Office::modelRect, &Office::questRect, &Office::frameRectB}, {"popup 12"}},
         {{&Office::questRect, &Office::awardRect, &Office::frameRectA}, {"popup 1"}},
         {{&Office::awardRect, &Office::frameRectA}, {web, frames}},
@@ -335,7 +335,9 @@ TEST_F(OfficeTest, OverlappingAreasActInTheTouchOrder) {
         harness::forgetOpened();
         h->tap(finger);
         std::vector<std::string> acted = hostCalls;
-        if (std::optional<Destination> opened = harness::takeOpened()) acted.push_back(harness::describe(opened));
+        if (std::optional<Destination> opened = harness::takeOpened(*h, kOfficeTag)) {
+            acted.push_back(harness::describe(opened));
+        }
         EXPECT_EQ(acted, cases[i].acted);
     }
 }
@@ -351,7 +353,6 @@ TEST_F(OfficeTest, ButtonsOpenTheirTargetAndLeaveTheOfficeAlone) {
     };
     const Case cases[] = {
         {&Office::pictureRect, sceneDestination(0, "photo frame scene")},
-        {&Office::fittingRect, sceneDestination(kMakeupRoomTag, "makeup room")},
         {&Office::modelRect, popupDestination(12, "model popup")},
         {&Office::fashionShowRect, popupDestination(2, "show popup")},
         {&Office::frameRectA, sceneDestination(0, "photo frame scene")},

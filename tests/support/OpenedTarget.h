@@ -8,7 +8,10 @@
 #include <optional>
 #include <string>
 
+#include "AppHarness.h"
 #include "common/Destination.h"
+#include "common/GameTags.h"
+#include "engine/Node.h"
 
 namespace harness {
 
@@ -20,6 +23,21 @@ inline std::optional<Destination> takeOpened() {
 }
 
 inline void forgetOpened() { forgetUnbuiltRequest(); }
+
+// The same, for an action taken in the room tagged `fromRoom`: when another room has
+// replaced it on the stage, that room is what opened (whatever the new room itself asks for
+// as it opens is forgotten); otherwise the record above.
+inline std::optional<Destination> takeOpened(const AppHarness& h, int fromRoom) {
+    if (!h.find(fromRoom)) {
+        for (int tag : {kOfficeTag, kMakeupRoomTag, kHairRoomTag, kDressRoomTag, kFashionShowTag}) {
+            if (tag != fromRoom && h.find(tag)) {
+                forgetUnbuiltRequest();
+                return sceneDestination(tag, "room");
+            }
+        }
+    }
+    return takeOpened();
+}
 
 // "popup 2", "scene 2229513 (makeup room)", "layer 12837142": how a failing test names a target.
 inline std::string describe(const std::optional<Destination>& target) {

@@ -1,0 +1,182 @@
+#include "makeup/HairRoom.h"
+
+#include <vector>
+
+#include "bridge/Modeljni.h"
+#include "common/ButtonGuard.h"
+#include "common/Destination.h"
+#include "common/GameTags.h"
+#include "common/SceneHolding.h"
+#include "engine/Director.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/TextureCache.h"
+#include "model/ModelLayer.h"
+#include "pickers/HairLayer.h"
+#include "shell/SceneFactory.h"
+#include "store/DataManager.h"
+#include "store/StringTotal.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr const char* kWho = "HairRoom";
+constexpr int kModelZ = 2;
+constexpr int kPickerZ = 3;
+constexpr int kButtonMenuZ = 10;
+constexpr int kThemeMenuZ = 9999;
+
+Size winSize() { return Director::getInstance()->getWinSize(); }
+
+} // namespace
+
+RefPtr<Scene> HairRoom::scene() { return sceneHolding<HairRoom>(); }
+
+RefPtr<HairRoom> HairRoom::create() { return createAndInit<HairRoom>(); }
+
+HairRoom::~HairRoom() {
+    removeAllChildren(true);
+    TextureCache::getInstance()->removeUnusedTextures();
+}
+
+bool HairRoom::initWithHairRoom() {
+    if (!Layer::init()) return false;
+    DataManager* dm = DataManager::getInstance();
+    const Size win = winSize();
+    const float W = win.width;
+    const float H = win.height;
+
+    setKeypadEnabled(true);
+    if (dm->tutorialActive) notBuiltYet(kWho, layerDestination(kTutorialLayerTag, "tutorial layer (stage 3)"));
+    dm->currentRoom = kRoomHair;
+    setTag(kHairRoomTag);
+
+    if (RefPtr<Sprite> bg = Sprite::create("bg_0.png")) {
+        bg->setPosition(W / 2, H / 2);
+        addChild(bg, 0);
+    }
+    if (RefPtr<Sprite> panel = Sprite::create("makeup_bg.png")) {
+        panel->setPosition(W / 2 + 93, H / 2 - 18);
+        background = panel.get();
+        addChild(panel, 1);
+    }
+    float topY = H;
+    if (RefPtr<Sprite> top = Sprite::create("main_menubar_b.png")) {
+        topY = H - top->getContentSize().height / 2;
+        top->setPosition(W / 2, topY);
+        addChild(top, 1);
+    }
+
+    if (RefPtr<ModelLayer> model = ModelLayer::create()) {
+        modelLayer = model.get();
+        addChild(model, kModelZ);
+        // The layer stays at the origin; her root is placed, at full size.
+        if (Sprite* root = model->getRoot()) root->setPosition(W / 2 - 270, H / 2 - 700);
+    }
+    setHairLayer();
+    buildButtons();
+
+    TopBar::Layout layout{topY};
+    layout.levelZ = 2;
+    bar.build(this, layout, [this](Ref* sender) { soundMute(sender); });
+    return true;
+}
+
+void HairRoom::buildButtons() {
+    DataManager* dm = DataManager::getInstance();
+    if (!background) return;
+    std::vector<MenuItem*> items;
+    RefPtr<MenuItemImage> next =
+        MenuItemImage::create(stringType(616), stringType(617), [this](Ref* sender) { nextTouched(sender); });
+    RefPtr<MenuItemImage> back =
+        MenuItemImage::create(stringType(608), stringType(609), [this](Ref* sender) { backButtonClicked(sender); });
+    if (next) {
+        next->setPosition(234, 36.5f);
+        items.push_back(next.get());
+    }
+    if (back) {
+        back->setPosition(dm->fittingMode ? 80.5f : 156.5f, 36.5f);
+        if (dm->tutorialActive) back->setOpacity(100);
+        items.push_back(back.get());
+    }
+    if (RefPtr<Menu> menu = Menu::create(items)) {
+        menu->setPosition(0, 0);
+        if (dm->tutorialActive) menu->setEnabled(false);
+        buttonMenu = menu.get();
+        background->addChild(menu, kButtonMenuZ);
+    }
+    if (!dm->fittingMode) return;
+    if (RefPtr<MenuItemImage> theme =
+            MenuItemImage::create(stringType(610), stringType(611), [this](Ref* sender) { ThemeSelect(sender); })) {
+        theme->setPosition(156.5f, 36.5f);
+        if (RefPtr<Menu> menu = Menu::create({theme.get()})) {
+            menu->setPosition(0, 0);
+            themeMenu = menu.get();
+            background->addChild(menu, kThemeMenuZ);
+        }
+    }
+}
+
+void HairRoom::setHairLayer() {
+    if (RefPtr<HairLayer> picker = HairLayer::create()) {
+        hairLayer = picker.get();
+        addChild(picker, kPickerZ);
+    }
+}
+
+void HairRoom::rebuildPicker() {
+    if (hairLayer) {
+        hairLayer->removeFromParent(true);
+        hairLayer = nullptr;
+    }
+    setHairLayer();
+}
+
+void HairRoom::nextTouched(Ref*) {
+    DataManager* dm = DataManager::getInstance();
+    if (nextPressed > 0 || modalBlocked(kBlockedByModal)) return;
+    if (!modelLayer || modelLayer->lastWorn[int(ModelSprite::Hair)] == -1) {
+        playEffect("alert.mp3");
+        notBuiltYet(kWho, popupDestination(15, "\"Select hair.\" notice (popup kind 15)"));
+        return;
+    }
+    playButtonSound();
+    if (dm->fittingMode) dm->currentTheme = dm->slotTheme[ModelLayer::slotThemeIndex(ModelSprite::Hair)];
+    ++nextPressed;
+    // Leaving takes the model layer along; until the dress room is there she stays on screen.
+    notBuiltYet(kWho, sceneDestination(kDressRoomTag, "dress room"));
+}
+
+void HairRoom::backButtonClicked(Ref*) {
+    if (!buttonPressed(kBlockedByModal)) return;
+    DataManager* dm = DataManager::getInstance();
+    if (dm->fittingMode) dm->hairRoomVisited = 1;
+    dm->itemInit();
+    SceneFactory::crossFadeTo(SceneId::MakeupRoom, 0.5f);
+}
+
+void HairRoom::ThemeSelect(Ref*) {
+    if (!buttonPressed(kBlockedByModal)) return;
+    notBuiltYet(kWho, popupDestination(4, "theme select popup (kind 4)"));
+}
+
+void HairRoom::soundMute(Ref*) {
+    if (modalBlocked(kBlockedByModal)) {
+        bar.setSoundMenuEnabled(false);
+        return;
+    }
+    playButtonSound();
+    notBuiltYet(kWho, popupDestination(22, "sound settings popup (kind 22)"));
+}
+
+void HairRoom::levelVarEvent() {
+    bar.levelVarEvent([this] { levelUpEffect(); });
+}
+
+void HairRoom::levelUpEffect() {
+    notBuiltYet(kWho, popupDestination(13, "level-up popup (kind 13)"));
+    bar.redrawLevel();
+}
+
+void HairRoom::keyBackClicked() { askToQuit(); }

@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "OpenedTarget.h"
+#include "common/GameTags.h"
+#include "common/Room.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Menu.h"
+#include "engine/MenuItem.h"
+#include "engine/Sprite.h"
+#include "engine/TextureCache.h"
+#include "makeup/HairRoom.h"
+#include "makeup/MakeupRoom.h"
+#include "model/ModelLayer.h"
+#include "pickers/HairLayer.h"
+#include "scene_test_app.h"
+#include "store/DataManager.h"
+
+using namespace engine;
+
+namespace {
+
+class HairRoomTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        h = bootScene();
+        dm = DataManager::getInstance();
+        recorder = AudioEngine::getInstance()->useRecorder();
+        harness::forgetOpened();
+    }
+    void TearDown() override { h.reset(); }
+
+    HairRoom* enter() {
+        Director::getInstance()->replaceScene(HairRoom::scene());
+        h->step();
+        room = h->find<HairRoom>(kHairRoomTag);
+        return room;
+    }
+
+    void wear(int column) {
+        Sprite* thumb = room->hairLayer->thumbnailAt(0, column);
+        ASSERT_TRUE(thumb);
+        h->tap(thumb->getPosition());
+        h->step();
+    }
+
+    // The menu item of `menu` at `index`, tapped where the player sees it.
+    void press(Menu* menu, size_t index) {
+        ASSERT_TRUE(menu);
+        ASSERT_LT(index, menu->getChildren().size());
+        Node* item = menu->getChildren()[index].get();
+        h->tap(menu->convertToWorldSpace(item->getPosition()));
+        h->step();
+    }
+    void next() { press(room->buttonMenu, 0); }
+    void back() { press(room->buttonMenu, 1); }
+
+    Sprite* wornHair() const { return room->modelLayer->getSlot(ModelSprite::Hair); }
+
+    std::unique_ptr<harness::AppHarness> h;
+    DataManager* dm = nullptr;
+    AudioRecorder* recorder = nullptr;
+    HairRoom* room = nullptr;
+};
+
+} // namespace
+
+TEST_F(HairRoomTest, LayoutByModeAndTheWholeModelAtFullSize) {
+    for (uint8_t fitting : {0, 1}) {
+        SCOPED_TRACE(int(fitting));
+        dm->fittingMode = fitting;
+        ASSERT_TRUE(enter());
+        EXPECT_EQ(dm->currentRoom, kRoomHair);
+        Sprite* root = room->modelLayer->getRoot();
+        ASSERT_TRUE(root);
+        EXPECT_FLOAT_EQ(root->getScale(), 1);
+        EXPECT_EQ(root->getPosition(), Vec2(240 - 270, 160 - 700));
+        EXPECT_EQ(room->hairLayer->getParent(), room);
+        EXPECT_EQ(room->hairLayer->getTag(), kHairPickerTag);
+        EXPECT_EQ(room->bar.levelButton->getZOrder(), 2);
+        Node* backItem = room->buttonMenu->getChildren()[1].get();
+        EXPECT_FLOAT_EQ(backItem->getPositionX(), fitting ? 80.5f : 156.5f);
+        EXPECT_EQ(room->themeMenu != nullptr, bool(fitting));
+        if (fitting) {
+            harness::forgetOpened();
+            press(room->themeMenu, 0);
+            EXPECT_EQ(harness::takeOpened(), popupDestination(4, ""));
+        }
+    }
+}
+
+TEST_F(HairRoomTest, NextWithoutHairAsksForHairAndHairTappedTwiceCountsAsNone) {
+    ASSERT_TRUE(enter());
+    next();
+    EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"alert.mp3"}));
+    EXPECT_EQ(harness::takeOpened(), popupDestination(15, ""));
+
+    wear(1);
+    wear(1);
+    ASSERT_TRUE(wornHair());
+    EXPECT_FALSE(wornHair()->isVisible());
+    EXPECT_EQ(dm->hairIndex, 1);
+    recorder->clearCalls();
+    next();
+    EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"alert.mp3"}));
+    EXPECT_EQ(harness::takeOpened(), popupDestination(15, ""));
+    EXPECT_EQ(room->nextPressed, 0);
+}
+
+TEST_F(HairRoomTest, NextWithHairLeadsToTheDressRoomOnce) {
+    ASSERT_TRUE(enter());
+    wear(3);
+    recorder->clearCalls();
+    next();
+    EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"button_2.ogg"}));
+    EXPECT_EQ(harness::takeOpened(), sceneDestination(kDressRoomTag, ""));
+    EXPECT_EQ(room->nextPressed, 1);
+    recorder->clearCalls();
+    next();
+    EXPECT_FALSE(harness::takeOpened());
+    EXPECT_TRUE(recorder->playedEffects().empty());
+}
+
+TEST_F(HairRoomTest, AThemeChangeThenNextCarriesTheWornHairsTheme) {
+    dm->fittingMode = 1;
+    ASSERT_TRUE(enter());
+    wear(2);
+    EXPECT_EQ(dm->slotTheme[5], 0);
+    // The theme popup switches to wedding and has the room rebuild its picker.
+    dm->currentTheme = 4;
+    Room* asRoom = roomWithTag(kHairRoomTag);
+    ASSERT_EQ(asRoom, static_cast<Room*>(room));
+    asRoom->rebuildPicker();
+    EXPECT_EQ(h->findAll(kHairPickerTag).size(), 1u);
+    EXPECT_EQ(room->hairLayer->itemCount(), 14);
+    EXPECT_EQ(room->hairLayer->thumbnailAt(0, 0)->getTexture(),
+              TextureCache::getInstance()->addImage("wedding_hair_0_sub.png"));
+    // She keeps the couture hair on.
+    ASSERT_TRUE(wornHair());
+    EXPECT_TRUE(wornHair()->isVisible());
+    EXPECT_EQ(wornHair()->getTexture(), TextureCache::getInstance()->addImage("masquerade_hair_2.png"));
+    next();
+    EXPECT_EQ(dm->currentTheme, 0);
+    EXPECT_EQ(harness::takeOpened(), sceneDestination(kDressRoomTag, ""));
+}
+
+TEST_F(HairRoomTest, BackResetsTheOutfitInBothModesAndAFittingSkipsTheModelSelect) {
+    for (uint8_t fitting : {0, 1}) {
+        SCOPED_TRACE(int(fitting));
+        dm->fittingMode = fitting;
+        dm->eyeIndex = 2;
+        dm->lipsIndex = 1;
+        ASSERT_TRUE(enter());
+        wear(0);
+        harness::forgetOpened();
+        back();
+        EXPECT_EQ(dm->hairIndex, -1);
+        EXPECT_EQ(dm->eyeIndex, 0);
+        EXPECT_EQ(dm->lipsIndex, 0);
+        h->advance(0.6f);
+        EXPECT_TRUE(h->find<MakeupRoom>(kMakeupRoomTag));
+        EXPECT_FALSE(harness::takeOpened()) << "no model select on the way back";
+        EXPECT_EQ(dm->hairRoomVisited, 0);
+    }
+}
+
+TEST_F(HairRoomTest, ButtonsAreDeadUnderAPopup) {
+    ASSERT_TRUE(enter());
+    wear(0);
+    dm->popupOpen = 1;
+    recorder->clearCalls();
+    next();
+    back();
+    EXPECT_FALSE(harness::takeOpened());
+    EXPECT_TRUE(recorder->playedEffects().empty());
+    h->advance(0.6f);
+    EXPECT_TRUE(h->find(kHairRoomTag));
+}
