@@ -14,6 +14,7 @@
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 #include "store/_PreDefine.h"
@@ -371,7 +372,7 @@ void DressRoom::nextTouched() {
 void DressRoom::backButtonClicked() {
     if (!buttonPressed(kRoomBlocked)) return;
     DataManager::getInstance()->dressRoomItemInit();
-    notBuiltYet(kWho, sceneDestination(kHairRoomTag, "hair room"));
+    SceneFactory::crossFadeTo(SceneId::HairRoom, 0.5f);
 }
 
 void DressRoom::ThemeSelect() {

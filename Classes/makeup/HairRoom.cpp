@@ -144,8 +144,12 @@ void HairRoom::nextTouched(Ref*) {
     playButtonSound();
     if (dm->fittingMode) dm->currentTheme = dm->slotTheme[ModelLayer::slotThemeIndex(ModelSprite::Hair)];
     ++nextPressed;
-    // Leaving takes the model layer along; until the dress room is there she stays on screen.
-    notBuiltYet(kWho, sceneDestination(kDressRoomTag, "dress room"));
+    // She goes ahead into the dress room: the fading hair room no longer shows her.
+    if (modelLayer) {
+        modelLayer->removeFromParent(true);
+        modelLayer = nullptr;
+    }
+    SceneFactory::crossFadeTo(SceneId::DressRoom, 0.5f);
 }
 
 void HairRoom::backButtonClicked(Ref*) {

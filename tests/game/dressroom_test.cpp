@@ -17,6 +17,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
+#include "makeup/HairRoom.h"
 #include "model/ModelLayer.h"
 #include "scene_test_app.h"
 #include "store/DataManager.h"
@@ -432,8 +433,10 @@ TEST_F(DressRoomTest, BackClearsHairClothesAndAccessoriesButKeepsTheMakeup) {
     EXPECT_EQ(dm->eyebrowIndex, 4);
     EXPECT_EQ(dm->lipsIndex, 5);
     for (int32_t* field = &dm->hairIndex; field <= &dm->socksIndex; ++field) EXPECT_EQ(*field, -1);
-    const std::optional<Destination> opened = harness::takeOpened();
-    EXPECT_EQ(opened, sceneDestination(kHairRoomTag, "")) << harness::describe(opened);
+    h->advance(0.6f);
+    EXPECT_TRUE(h->find<HairRoom>(kHairRoomTag));
+    EXPECT_FALSE(h->find(kDressRoomTag));
+    EXPECT_EQ(dm->eyeIndex, 2);
 }
 
 TEST_F(DressRoomTest, FreeFittingMovesBackAsideForTheThemeButton) {
@@ -456,13 +459,15 @@ TEST_F(DressRoomTest, FreeFittingMovesBackAsideForTheThemeButton) {
     dm->popupOpen = 0;
 
     tapBack();
-    EXPECT_EQ(harness::takeOpened(), sceneDestination(kHairRoomTag, ""));
+    h->advance(0.6f);
+    EXPECT_TRUE(h->find<HairRoom>(kHairRoomTag));
 
     dm->fittingMode = 0;
     enter();
     EXPECT_FALSE(room->themeMenu);
     tapPanel({142.5f, 36.5f});
-    EXPECT_EQ(harness::takeOpened(), sceneDestination(kHairRoomTag, ""));
+    h->advance(0.6f);
+    EXPECT_TRUE(h->find<HairRoom>(kHairRoomTag));
 }
 
 TEST_F(DressRoomTest, SoundButtonOpensTheOptionsOrStandsAsideForAPopup) {

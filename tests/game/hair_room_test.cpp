@@ -7,6 +7,7 @@
 #include "OpenedTarget.h"
 #include "common/GameTags.h"
 #include "common/Room.h"
+#include "dress/DressRoom.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
@@ -117,12 +118,19 @@ TEST_F(HairRoomTest, NextWithHairLeadsToTheDressRoomOnce) {
     recorder->clearCalls();
     next();
     EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"button_2.ogg"}));
-    EXPECT_EQ(harness::takeOpened(), sceneDestination(kDressRoomTag, ""));
     EXPECT_EQ(room->nextPressed, 1);
+    EXPECT_FALSE(room->modelLayer);
     recorder->clearCalls();
     next();
-    EXPECT_FALSE(harness::takeOpened());
     EXPECT_TRUE(recorder->playedEffects().empty());
+    h->advance(0.6f);
+    // One dress room, wearing the hair she chose.
+    ASSERT_EQ(h->findAll(kDressRoomTag).size(), 1u);
+    auto* dress = h->find<DressRoom>(kDressRoomTag);
+    ASSERT_TRUE(dress && dress->modelLayer);
+    EXPECT_EQ(dm->currentRoom, kRoomDress);
+    EXPECT_EQ(dress->modelLayer->getSlot(ModelSprite::Hair)->getTexture(),
+              TextureCache::getInstance()->addImage("masquerade_hair_3.png"));
 }
 
 TEST_F(HairRoomTest, AThemeChangeThenNextCarriesTheWornHairsTheme) {
@@ -145,7 +153,11 @@ TEST_F(HairRoomTest, AThemeChangeThenNextCarriesTheWornHairsTheme) {
     EXPECT_EQ(wornHair()->getTexture(), TextureCache::getInstance()->addImage("masquerade_hair_2.png"));
     next();
     EXPECT_EQ(dm->currentTheme, 0);
-    EXPECT_EQ(harness::takeOpened(), sceneDestination(kDressRoomTag, ""));
+    h->advance(0.6f);
+    auto* dress = h->find<DressRoom>(kDressRoomTag);
+    ASSERT_TRUE(dress);
+    EXPECT_EQ(dress->tabCount(), 5);
+    EXPECT_EQ(dress->tabs[2]->getTexture(), TextureCache::getInstance()->addImage("bg_1_mask.png"));
 }
 
 TEST_F(HairRoomTest, BackResetsTheOutfitInBothModesAndAFittingSkipsTheModelSelect) {
