@@ -65,8 +65,9 @@ TEST(Tours, HeadlessRunShowsTheNewGameAndTheAgencyOffices) {
 
     const fs::path out = fs::canonical(root) / "tour";
     std::string said = readFile(log);
-    EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/ and " + (out / "agency").string() +
-                        "/, and the dress rooms' in " + (out / "dress-*").string()),
+    EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/, " + (out / "agency").string() +
+                        "/ and " + (out / "fitting").string() + "/, and the dress rooms' in " +
+                        (out / "dress-*").string()),
               std::string::npos)
         << said;
     for (const char* shot :
@@ -90,6 +91,17 @@ TEST(Tours, HeadlessRunShowsTheNewGameAndTheAgencyOffices) {
     EXPECT_GT(differingPixels(fresh, agency, 40, 120, 230, 480), 5000);
     EXPECT_GT(differingPixels(fresh, agency, 60, 0, 620, 50), 200);
     EXPECT_LT(differingPixels(fresh, agency, 560, 120, 900, 320), 200);
+
+    // The fitting walks from the office through the makeup and hair rooms into the dress room.
+    for (const char* shot : {"makeup-room", "hair-room", "dress-room", "shoes-tab", "outfit"}) {
+        EXPECT_NE(said.find("screenshot: " + (out / "fitting" / (std::string(shot) + ".png")).string()),
+                  std::string::npos)
+            << shot;
+    }
+    Image hairRoom, dressRoom;
+    ASSERT_TRUE(hairRoom.initWithFile((out / "fitting/hair-room.png").string()));
+    ASSERT_TRUE(dressRoom.initWithFile((out / "fitting/dress-room.png").string()));
+    EXPECT_GT(differingPixels(hairRoom, dressRoom, 0, 0, 960, 640), 20000);
 
     // Each theme's dress room: every tab was opened, and the tabs that dress the face zoomed
     // the model in (the left of the screen changes from the small whole model to the face).

@@ -2,8 +2,9 @@
 # What `make run` starts. With options, or with a display, it is just the game program (a
 # window). Without a display it plays the tours of this folder headless and says where their
 # screenshots are: a new game from its logos to its office, the office of a game further on,
-# and the dress room of each theme with every tab open; the saves of the last two are written
-# first by savegen through the game's own store.
+# a free fitting from the office into the dress room, and the dress room of each theme with
+# every tab open; the saves of all but the first are written first by savegen through the
+# game's own store.
 set -euo pipefail
 
 build=${1:?usage: run.sh BUILD_DIR [glamdrift options]}
@@ -37,7 +38,14 @@ if ! "$build/tools/savegen/savegen" --data "$out/data/agency" --model 3 --coins 
     exit 1
 fi
 tour agency
-# One dress-room tour per theme, on a save of that theme.
+# A free fitting from the office into the dress room, and one dress-room tour per theme on a
+# save of that theme.
+if ! "$build/tools/savegen/savegen" --data "$out/data/fitting" --model 3 --coins 1250 --diamonds 15 --level 7 \
+    --progress 40 --tutorial done >>"$out/fitting.log" 2>&1; then
+    cat "$out/fitting.log" >&2
+    exit 1
+fi
+tour fitting
 for theme in couture:0 jeans:1 hiphop:2 punk:3 wedding:4; do
     name=dress-${theme%%:*}
     if ! "$build/tools/savegen/savegen" --data "$out/data/$name" --model 3 --coins 1250 --diamonds 15 --level 7 \
@@ -47,4 +55,4 @@ for theme in couture:0 jeans:1 hiphop:2 punk:3 wedding:4; do
     fi
     tour "$name"
 done
-echo "screenshots are in $out/new-game/ and $out/agency/, and the dress rooms' in $out/dress-*/ (the game's logs beside them)"
+echo "screenshots are in $out/new-game/, $out/agency/ and $out/fitting/, and the dress rooms' in $out/dress-*/ (the game's logs beside them)"
