@@ -19,6 +19,7 @@
 #include "engine/TextureCache.h"
 #include "makeup/HairRoom.h"
 #include "model/ModelLayer.h"
+#include "pickers/PickerLayer.h"
 #include "scene_test_app.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
@@ -543,4 +544,39 @@ TEST_F(DressRoomTest, BackKeyAsksWhetherToQuit) {
     h->back();
     EXPECT_EQ(calls, (std::vector<std::string>{"showYesNoBox|Game End|Are you want to quit the game?|Yes|No"}));
     EXPECT_EQ(h->find<DressRoom>(kDressRoomTag), room);
+}
+
+TEST_F(DressRoomTest, AThemeChangeRebuildsTheTabsAndAThemeOpeningThePicker) {
+    ASSERT_TRUE(enter());
+    wear(ModelSprite::Dress, 3);
+    tapTab(3);
+    ASSERT_TRUE(room->feetZoom);
+    // The theme popup switches to hip-hop and has the room rebuild.
+    dm->currentTheme = 2;
+    runningRoom()->rebuildPicker();
+    EXPECT_EQ(room->tabCount(), 6);
+    EXPECT_TRUE(shows(room->tabs[5].get(), "bg_1_hat.png"));
+    EXPECT_EQ(room->selectedTab, 0);
+    EXPECT_EQ(room->modelLayer->dressRoomTab, 0);
+    EXPECT_EQ(h->findAll(0).size(), 1u);
+    // The couture gown she wears stays on, seen whole again.
+    Sprite* dress = room->modelLayer->getSlot(ModelSprite::Dress);
+    ASSERT_TRUE(shows(dress, "masquerade_dress3.png"));
+    EXPECT_EQ(dress->getOpacity(), 255);
+    h->advance(0.6f);
+    EXPECT_FALSE(room->zoomed);
+    EXPECT_FLOAT_EQ(rootScale(), 1);
+    EXPECT_EQ(h->findAll(kDressPickerTag).size(), 1u);
+
+    // Opening the theme on show draws its picker again, from its first page.
+    auto* tops = dynamic_cast<PickerLayer*>(room->picker);
+    ASSERT_TRUE(tops);
+    tops->nextPage(0);
+    ASSERT_EQ(tops->row(0).currentPage, 2);
+    dm->openTheme(ThemeType::HipHop);
+    h->step();
+    tops = dynamic_cast<PickerLayer*>(room->picker);
+    ASSERT_TRUE(tops);
+    EXPECT_EQ(tops->row(0).currentPage, 1);
+    EXPECT_EQ(h->findAll(kDressPickerTag).size(), 1u);
 }
