@@ -4,6 +4,7 @@
 #include "common/ButtonGuard.h"
 #include "common/Destination.h"
 #include "common/GameTags.h"
+#include "common/RoomButtons.h"
 #include "common/SceneHolding.h"
 #include "dress/DressRoomPickers.h"
 #include "engine/Actions.h"
@@ -76,11 +77,7 @@ bool DressRoom::initWithDressRoom() {
     dm->currentRoom = kRoomDress;
     setTag(kDressRoomTag);
 
-    if (RefPtr<Sprite> bg = Sprite::create("bg_0.png")) {
-        bg->setPosition(W / 2, H / 2);
-        background = bg.get();
-        addChild(bg, 0);
-    }
+    const float barY = addRoomBackdrop(this, 2, &topBar);
     if (RefPtr<Sprite> panel = Sprite::create("clothes_bg_0.png")) {
         panel->setPosition(W / 2 + 92.5f, H / 2 - 18);
         clothesPanel = panel.get();
@@ -91,15 +88,17 @@ bool DressRoom::initWithDressRoom() {
         panelFront = front.get();
         addChild(front, 3);
     }
-    float barY = H;
-    if (RefPtr<Sprite> top = Sprite::create("main_menubar_b.png")) {
-        barY = H - top->getContentSize().height / 2;
-        top->setPosition(W / 2, barY);
-        topBar = top.get();
-        addChild(top, 2);
-    }
-
-    buildButtons(W, H);
+    RoomButtonsLayout buttons;
+    buttons.forwardEntry = 612;
+    buttons.forward = {230, 36.5f};
+    buttons.back = {142.5f, 36.5f};
+    buttons.fittingBack = {66.5f, 36.5f};
+    buttons.theme = {142.5f, 36.5f};
+    const RoomButtons made = buildRoomButtons(
+        panelFront, buttons, [this](Ref*) { nextTouched(); }, [this](Ref*) { backButtonClicked(); },
+        [this](Ref*) { ThemeSelect(); });
+    buttonMenu = made.buttonMenu;
+    themeMenu = made.themeMenu;
 
     if (RefPtr<ModelLayer> layer = ModelLayer::create()) {
         layer->setScale(0.29f);
@@ -113,44 +112,6 @@ bool DressRoom::initWithDressRoom() {
 
     bar.build(this, TopBar::Layout{barY}, [this](Ref* sender) { soundMute(sender); });
     return true;
-}
-
-void DressRoom::buildButtons(float W, float H) {
-    (void)W;
-    (void)H;
-    if (!panelFront) return;
-    DataManager* dm = DataManager::getInstance();
-    RefPtr<MenuItemImage> complete =
-        MenuItemImage::create(stringType(612), stringType(613), [this](Ref*) { nextTouched(); });
-    RefPtr<MenuItemImage> back =
-        MenuItemImage::create(stringType(608), stringType(609), [this](Ref*) { backButtonClicked(); });
-    std::vector<MenuItem*> items;
-    if (complete) {
-        complete->setPosition(230, 36.5f);
-        items.push_back(complete.get());
-    }
-    if (back) {
-        back->setPosition(dm->fittingMode ? 66.5f : 142.5f, 36.5f);
-        if (dm->tutorialActive) back->setOpacity(100);
-        items.push_back(back.get());
-    }
-    if (RefPtr<Menu> menu = Menu::create(items)) {
-        menu->setPosition(0, 0);
-        // The tutorial presses these buttons itself.
-        if (dm->tutorialActive) menu->setEnabled(false);
-        buttonMenu = menu.get();
-        panelFront->addChild(menu, 10);
-    }
-    if (!dm->fittingMode) return;
-    if (RefPtr<MenuItemImage> theme =
-            MenuItemImage::create(stringType(610), stringType(611), [this](Ref*) { ThemeSelect(); })) {
-        theme->setPosition(142.5f, 36.5f);
-        if (RefPtr<Menu> menu = Menu::create({theme.get()})) {
-            menu->setPosition(0, 0);
-            themeMenu = menu.get();
-            panelFront->addChild(menu, 10);
-        }
-    }
 }
 
 void DressRoom::buildZoomButtons(float W, float H) {

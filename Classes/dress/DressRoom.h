@@ -70,7 +70,6 @@ public:
     [[nodiscard]] engine::Sprite* shownZoomButton() const { return zoomed ? zoomOutButton.get() : zoomInButton.get(); }
 
     // Nodes of this room's own subtree; its children keep them alive.
-    engine::Sprite* background = nullptr;
     engine::Sprite* clothesPanel = nullptr;
     engine::Sprite* panelFront = nullptr;
     engine::Sprite* topBar = nullptr;
@@ -90,7 +89,6 @@ public:
     bool feetZoom = false;
 
 private:
-    void buildButtons(float W, float H);
     void buildZoomButtons(float W, float H);
     void openPicker(DressTabPicker kind);
     // Dress and lower wear back to full opacity (the feet zoom leaves one of them see-through).
