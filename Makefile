@@ -1,5 +1,5 @@
 # The two commands of a fresh machine: `make run` and `make test`.
-.PHONY: run test bench deps build build-asan test-default test-asan format format-check check-layers lint clean
+.PHONY: run test bench deps build build-asan build-fuzz test-default test-asan test-fuzz format format-check check-layers lint clean
 
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
@@ -19,11 +19,20 @@ build-asan: build
 run: build
 	bash host/desktop/tours/run.sh build/default $(RUN_ARGS)
 
+# The libFuzzer targets (clang); they take their assets from the normal build.
+build-fuzz: build
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+
 test-default: build
 	ctest --preset default
 
 test-asan: build-asan
 	ctest --preset asan
+
+# A short run of every fuzz target (tests/fuzz/run.sh runs them longer).
+test-fuzz: build-fuzz
+	ctest --preset fuzz
 
 # The tree keeps the committed .clang-format layout; `make format` applies it.
 format: deps
@@ -41,7 +50,7 @@ lint: build
 check-layers:
 	@bash scripts/check-includes.sh --self-test
 
-test: format-check check-layers test-default test-asan
+test: format-check check-layers test-default test-asan test-fuzz
 
 # Every benchmark program of bench/, once, on the optimised build.
 bench: build

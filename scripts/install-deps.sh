@@ -14,6 +14,7 @@ packages=(
   openjdk-17-jdk-headless
   xvfb xdotool x11-utils
   clang-format clang-tidy
+  clang libclang-rt-14-dev python3
 )
 
 missing=()

@@ -14,6 +14,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Log.h"
+#include "engine/MessageBox.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "engine/Texture.h"
@@ -51,6 +52,8 @@ uint8_t nextSeed() {
     return static_cast<uint8_t>(s);
 }
 
+bool inRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
+
 bool isTheme(int32_t t) { return (t >= 0 && t < kWearableThemeCount) || t == static_cast<int32_t>(ThemeType::Makeup); }
 
 // A quest whose fields would send the rules or the quest list outside their tables.
@@ -60,6 +63,38 @@ bool questIsUsable(const QuestRecord& q) {
     return q.model >= -1 && q.model < kModelCount && isTheme(q.theme) && q.slot >= 0 &&
            q.slot <= static_cast<int32_t>(ItemSlot::Lips) && q.item >= -1 && q.item < kItemCount &&
            q.templateId >= -1 && q.templateId < kQuestListSize;
+}
+
+// A save file as read and unscrambled: whole when all its bytes were there, intact when its
+// checksum matched as well.
+struct ScrambledFile {
+    engine::FileUtils::ReadResult read = engine::FileUtils::ReadResult::Missing;
+    std::vector<uint8_t> bytes;
+    bool whole = false;
+    bool intact = false;
+    bool fromCopy = false;
+};
+
+ScrambledFile readScrambled(const std::string& path, int fileSize, int blockSize) {
+    ScrambledFile f;
+    f.read = engine::FileUtils::getInstance()->readFile(path, f.bytes, static_cast<size_t>(fileSize));
+    f.whole = f.read == engine::FileUtils::ReadResult::Read && f.bytes.size() >= static_cast<size_t>(fileSize);
+    if (f.whole) f.intact = DataManager::EncryptData(1, f.bytes.data(), blockSize);
+    return f;
+}
+
+// The file, or the copy its last save replaced when the file is damaged (cut short, or its
+// checksum off) and the copy is not: the player then loses at most that last save.
+ScrambledFile readWithFallback(const DataManager& dm, const char* name, const char* previous, int fileSize,
+                               int blockSize, bool& damaged) {
+    ScrambledFile f = readScrambled(dm.getFilePath(name), fileSize, blockSize);
+    damaged = f.read == engine::FileUtils::ReadResult::Read && !f.intact;
+    if (!damaged) return f;
+    ScrambledFile copy = readScrambled(dm.getFilePath(previous), fileSize, blockSize);
+    if (!copy.intact) return f;
+    engine::log("save file %s is damaged: its previous copy %s is loaded", name, previous);
+    copy.fromCopy = true;
+    return copy;
 }
 
 } // namespace
@@ -233,20 +268,66 @@ bool DataManager::writeFileAtomically(const std::string& name, const unsigned ch
     return engine::FileUtils::getInstance()->writeFileAtomically(getFilePath(name), data, size);
 }
 
+void DataManager::reportSaveFailure(const char* name) {
+    engine::log("save of %s failed: the game goes on and saves it again at the next save", name);
+    if (saveFailureShown) return;
+    saveFailureShown = true;
+    // The one place the player learns the game is not being kept; once a run is enough.
+    static const char* const kMessages[] = {
+        "게임을 저장하지 못했습니다. 다음에 저장할 때 다시 시도합니다.",
+        "Your game could not be saved. It will be saved again the next time the game saves.",
+        "ゲームを保存できませんでした。次に保存するときにもう一度保存します。",
+    };
+    const int language = std::clamp(languageIndex, 0, 2);
+    engine::MessageBox(kMessages[language], "Glamdrift");
+}
+
+void DataManager::retryPendingSaves(int justSaved) {
+    if (firstSavePending && justSaved != 1) saveAppData();
+    if (secondSavePending && justSaved != 2) saveAppData2();
+    if (!pendingFrame23.empty()) writeFrameFile(2, pendingFrame23);
+    if (!pendingFrame32.empty()) writeFrameFile(3, pendingFrame32);
+}
+
 bool DataManager::saveAppData() {
-    if (firstFileUnreadable) return false;
+    if (firstFileUnreadable) {
+        reportSaveFailure(kSaveFileName);
+        return false;
+    }
     std::vector<unsigned char> buffer(kSaveFileSize);
     std::memcpy(buffer.data(), savedBlock(), kSavedBlockSize);
     EncryptData(0, buffer.data(), kSavedBlockSize);
-    return writeFileAtomically(kSaveFileName, buffer.data(), buffer.size());
+    // A damaged file is not kept as the previous copy: the one kept before it is better.
+    const std::string previous = firstFileDamaged ? std::string() : getFilePath(kSaveFilePrevious);
+    firstSavePending = !engine::FileUtils::getInstance()->writeFileAtomically(getFilePath(kSaveFileName), buffer.data(),
+                                                                              buffer.size(), previous);
+    if (firstSavePending) {
+        reportSaveFailure(kSaveFileName);
+        return false;
+    }
+    firstFileDamaged = false;
+    retryPendingSaves(1);
+    return true;
 }
 
 bool DataManager::saveAppData2() {
-    if (secondFileUnreadable) return false;
+    if (secondFileUnreadable) {
+        reportSaveFailure(kSecondSaveFileName);
+        return false;
+    }
     unsigned char buffer[kSecondSaveFileSize];
     std::memcpy(buffer, secondBlock(), kSecondBlockSize);
     EncryptData(0, buffer, kSecondBlockSize);
-    return writeFileAtomically(kSecondSaveFileName, buffer, sizeof buffer);
+    const std::string previous = secondFileDamaged ? std::string() : getFilePath(kSecondSaveFilePrevious);
+    secondSavePending = !engine::FileUtils::getInstance()->writeFileAtomically(getFilePath(kSecondSaveFileName), buffer,
+                                                                               sizeof buffer, previous);
+    if (secondSavePending) {
+        reportSaveFailure(kSecondSaveFileName);
+        return false;
+    }
+    secondFileDamaged = false;
+    retryPendingSaves(2);
+    return true;
 }
 
 void DataManager::repairLoadedState() {
@@ -297,15 +378,30 @@ void DataManager::repairLoadedState() {
         it.theme = catalog[id].theme;
         it.slot = catalog[id].slot;
         if (it.state < kItemOwned || it.state > kItemForDiamonds) it.state = catalog[id].state;
+        if (!inRange(it.coinPrice, 0, kMaxBalance)) it.coinPrice = catalog[id].coinPrice;
+        if (!inRange(it.diamondPrice, 0, kMaxBalance)) it.diamondPrice = catalog[id].diamondPrice;
     }
-    for (ModelRecord& m : models) m.hired = m.hired != 0 ? 1 : 0;
+    const auto& table = modelTable();
+    for (int m = 0; m < kModelCount; ++m) {
+        ModelRecord& model = models[m];
+        model.hired = model.hired != 0 ? 1 : 0;
+        if (!inRange(model.coinPrice, 0, kMaxBalance)) model.coinPrice = table[m].coinPrice;
+        if (!inRange(model.diamondPrice, 0, kMaxBalance)) model.diamondPrice = table[m].diamondPrice;
+    }
 
-    // Drop unusable quests and close the gaps, so the list keeps its open-first order.
+    // Drop unusable quests and close the gaps, so the list keeps its open-first order. The
+    // first empty record ends the list, as every reader of it stops there; what a damaged
+    // file has behind it is never shown, so it is not kept either.
     int kept = 0;
     for (int i = 0; i < kQuestListSize; ++i) {
         QuestRecord q = quests[i];
+        if (q.type == static_cast<int32_t>(QuestType::None)) break;
         if (!questIsUsable(q)) continue;
         q.cleared = q.cleared != 0 ? 1 : 0;
+        // Rewards are paid into the balances and ids counted up from the largest one.
+        if (!inRange(q.rewardCoins, -1, kMaxQuestReward)) q.rewardCoins = 0;
+        if (!inRange(q.rewardExperience, -1, kMaxQuestReward)) q.rewardExperience = 0;
+        if (!inRange(q.specialId, -1, kMaxRunningNumber)) q.specialId = -1;
         quests[kept++] = q;
     }
     std::fill(quests + kept, quests + kQuestListSize, emptyQuestRecord());
@@ -315,17 +411,20 @@ void DataManager::repairLoadedState() {
     if (!std::isfinite(levelPercent)) levelPercent = 0;
     if (!std::isfinite(previousLevelPercent)) previousLevelPercent = levelPercent;
     if (specialQuestStep < -1 || specialQuestStep > 3) specialQuestStep = -1;
+    coins = std::clamp(coins, 0, kMaxBalance);
+    diamonds = std::clamp(diamonds, 0, kMaxBalance);
+    // Past the tutorial's own stages the counter only counts cleared quests.
+    tutorialStage = std::clamp(tutorialStage, 0, kMaxRunningNumber);
 }
 
 bool DataManager::loadAppData() {
     using Read = engine::FileUtils::ReadResult;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
     bool loaded = true;
 
-    std::vector<uint8_t> first;
-    const Read firstRead = files->readFile(getFilePath(kSaveFileName), first, kSaveFileSize);
-    bool startNewGame = firstRead == Read::Missing;
-    if (firstRead == Read::Unreadable) {
+    const ScrambledFile first =
+        readWithFallback(*this, kSaveFileName, kSaveFilePrevious, kSaveFileSize, kSavedBlockSize, firstFileDamaged);
+    bool startNewGame = first.read == Read::Missing;
+    if (first.read == Read::Unreadable) {
         // The player's game may still be in there (wrong permissions, a restored backup...):
         // this run plays a new game held only in memory and writes neither file, so nothing
         // replaces it. A zero-filled store would not be playable (fame level 0).
@@ -336,17 +435,16 @@ bool DataManager::loadAppData() {
         initSoundOption();
         initAppData2();
         loaded = false;
-    } else if (firstRead == Read::Read) {
-        if (first.size() < static_cast<size_t>(kSaveFileSize)) {
-            // Without the trailing seed byte nothing of the file can be unscrambled.
-            engine::log("save file %s is %zu bytes, not %d: starting a new game", kSaveFileName, first.size(),
+    } else if (first.read == Read::Read) {
+        if (!first.whole) {
+            // Without the trailing seed byte nothing of the file can be unscrambled, and no
+            // intact previous copy was there to take its place.
+            engine::log("save file %s is %zu bytes, not %d: starting a new game", kSaveFileName, first.bytes.size(),
                         kSaveFileSize);
             startNewGame = true;
         } else {
-            if (!EncryptData(1, first.data(), kSavedBlockSize)) {
-                engine::log("save file %s: checksum mismatch", kSaveFileName);
-            }
-            std::memcpy(savedBlock(), first.data(), kSavedBlockSize);
+            if (!first.intact) engine::log("save file %s: checksum mismatch", kSaveFileName);
+            std::memcpy(savedBlock(), first.bytes.data(), kSavedBlockSize);
         }
     }
 
@@ -357,26 +455,24 @@ bool DataManager::loadAppData() {
         initAppData2();
         saveAppData2();
     } else if (loaded) {
-        std::vector<uint8_t> second;
-        const Read secondRead = files->readFile(getFilePath(kSecondSaveFileName), second, kSecondSaveFileSize);
-        if (secondRead == Read::Unreadable) {
+        const ScrambledFile second = readWithFallback(*this, kSecondSaveFileName, kSecondSaveFilePrevious,
+                                                      kSecondSaveFileSize, kSecondBlockSize, secondFileDamaged);
+        if (second.read == Read::Unreadable) {
             // The progress is loaded; only the theme flags are not. They start as in a new game
             // for this run, and the file keeps whatever it holds.
             engine::log("save file %s exists but cannot be read: theme flags not saved this run", kSecondSaveFileName);
             secondFileUnreadable = true;
             initAppData2();
             loaded = false;
-        } else if (second.size() < static_cast<size_t>(kSecondSaveFileSize)) {
-            if (secondRead == Read::Read) {
+        } else if (!second.whole) {
+            if (second.read == Read::Read) {
                 engine::log("save file %s is damaged: theme flags restored", kSecondSaveFileName);
             }
             initAppData2();
             saveAppData2();
         } else {
-            if (!EncryptData(1, second.data(), kSecondBlockSize)) {
-                engine::log("save file %s: checksum mismatch", kSecondSaveFileName);
-            }
-            std::memcpy(secondBlock(), second.data(), kSecondBlockSize);
+            if (!second.intact) engine::log("save file %s: checksum mismatch", kSecondSaveFileName);
+            std::memcpy(secondBlock(), second.bytes.data(), kSecondBlockSize);
         }
 
         repairLoadedState();
@@ -387,6 +483,11 @@ bool DataManager::loadAppData() {
             saveAppData();
             initAppData2();
             saveAppData2();
+        } else {
+            // A game taken from the previous copy is written back at once, so the damaged
+            // file does not stay in its place until the next save.
+            if (first.fromCopy) saveAppData();
+            if (second.fromCopy) saveAppData2();
         }
     }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/Geometry.h"
 #include "engine/Image.h"
@@ -78,6 +79,16 @@ constexpr int kSaveFileSize = kSavedBlockSize + 2;
 constexpr int kSecondSaveFileSize = kSecondBlockSize + 2;
 constexpr const char* kSaveFileName = "Catwalkery";
 constexpr const char* kSecondSaveFileName = "Catwalkery2";
+// The file each save replaces stays under these names, for a damaged file to fall back to.
+constexpr const char* kSaveFilePrevious = "Catwalkery.bak";
+constexpr const char* kSecondSaveFilePrevious = "Catwalkery2.bak";
+
+// Bounds no play comes near, which keep every sum the rules make inside int32: a coin or
+// diamond balance, an item or model price, a quest reward, and the running numbers of the
+// tutorial counter and of special quests.
+constexpr int32_t kMaxBalance = 999999999;
+constexpr int32_t kMaxQuestReward = 1000000;
+constexpr int32_t kMaxRunningNumber = 1000000;
 
 class DataManager {
 public:
@@ -104,7 +115,8 @@ public:
     // Takes off the worn items but keeps the makeup.
     void dressRoomItemInit();
 
-    // False without writing anything when the load could not read that file.
+    // False without writing anything when the load could not read that file. A save that
+    // fails is logged, shown to the player once per run, and tried again at the next save.
     bool saveAppData();
     bool saveAppData2();
     // False when a save file is there but cannot be read; that file is left as it is for the
@@ -261,6 +273,17 @@ public:
     // fail for the rest of the run instead of replacing what the player may still have in it.
     bool firstFileUnreadable = false;
     bool secondFileUnreadable = false;
+    // Set while the file on the disk is known to be damaged: the next save then does not keep
+    // it as the previous copy (the copy already there is the better one).
+    bool firstFileDamaged = false;
+    bool secondFileDamaged = false;
+    // Saves that failed and are written again with the next save of any file.
+    bool firstSavePending = false;
+    bool secondSavePending = false;
+    std::vector<uint8_t> pendingFrame23;
+    std::vector<uint8_t> pendingFrame32;
+    // The player has been told this run that the game could not be saved.
+    bool saveFailureShown = false;
 
 private:
     DataManager() = default;
@@ -273,6 +296,12 @@ private:
     bool writeFileAtomically(const std::string& name, const unsigned char* data, size_t size) const;
     // Puts fields a damaged file may have left outside their tables back to usable values.
     void repairLoadedState();
+    // Logs a failed save and tells the player, the first time in the run.
+    void reportSaveFailure(const char* name);
+    // Writes again what failed to save before; `justSaved` (1 or 2, 0 for a frame) names the
+    // save file that has just been written.
+    void retryPendingSaves(int justSaved);
+    bool writeFrameFile(int cameraType, const std::vector<uint8_t>& bytes);
 };
 
 static_assert(offsetof(DataManager, eyeIndex) - offsetof(DataManager, currentModel) == 4);

@@ -38,7 +38,7 @@ void DataManager::saveFrame(engine::Size size, int cameraType, engine::RenderTex
     // with bytes from past its end.
     std::vector<uint8_t> bytes(picture->getData());
     bytes.resize(length, 0);
-    writeFileAtomically(frameFileName(cameraType), bytes.data(), bytes.size());
+    if (writeFrameFile(cameraType, bytes)) retryPendingSaves(0);
 
     engine::Texture** slot = cameraType == 2 ? &savedFrameTexture23 : &savedFrameTexture32;
     if (*slot != nullptr) {
@@ -58,7 +58,21 @@ void DataManager::saveFrame(engine::Size size, int cameraType, engine::RenderTex
     *slot = texture.get();
 }
 
+bool DataManager::writeFrameFile(int cameraType, const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t>& pending = cameraType == 2 ? pendingFrame23 : pendingFrame32;
+    if (writeFileAtomically(frameFileName(cameraType), bytes.data(), bytes.size())) {
+        pending.clear();
+        return true;
+    }
+    // The wall shows the new picture all the same; the file follows at the next save.
+    if (&pending != &bytes) pending = bytes;
+    reportSaveFailure(frameFileName(cameraType));
+    return false;
+}
+
 std::optional<engine::Image> DataManager::loadFrameImage(engine::Size size, int cameraType) {
+    FILE* f = std::fopen(getFilePath(frameFileName(cameraType)).c_str(), "rb");
+    if (f == nullptr) return std::nullopt;
     const float scale = engine::Director::getInstance()->getContentScaleFactor();
     const int width = static_cast<int>(size.width * scale);
     const int height = static_cast<int>(size.height * scale);

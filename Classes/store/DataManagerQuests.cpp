@@ -21,6 +21,18 @@ void pushFront(QuestRecord* list, const QuestRecord& r) {
     list[0] = r;
 }
 
+// The sum in 64 bits, kept within the largest balance either way. Below zero is not
+// refused: the purchase popup checks a balance before it spends, and the store never did;
+// the bound only keeps a damaged value from wrapping around.
+int32_t boundedBalance(int32_t balance, int32_t change, const char* what) {
+    const int64_t sum = int64_t{balance} + change;
+    const int64_t bounded = std::clamp<int64_t>(sum, -int64_t{kMaxBalance}, kMaxBalance);
+    if (bounded != sum) {
+        engine::log("%s balance %lld kept at %lld", what, static_cast<long long>(sum), static_cast<long long>(bounded));
+    }
+    return static_cast<int32_t>(bounded);
+}
+
 bool isOpen(const QuestRecord& r) { return r.cleared == 0 && r.type != static_cast<int32_t>(QuestType::None); }
 
 // Accessory slots an item show may ask for, per theme: the slots 2..10 of the theme's items
@@ -307,13 +319,13 @@ void DataManager::addSpecialQuest(QuestType type, int value) {
 
     int32_t largest = -1;
     for (const QuestRecord& r : quests) largest = std::max(largest, r.specialId);
-    n.specialId = largest + 1;
+    n.specialId = std::min(largest, kMaxRunningNumber - 1) + 1;
     pushFront(quests, n);
     saveAppData();
 }
 
 void DataManager::addQuestCounter() {
-    if (tutorialStage == 2) return;
+    if (tutorialStage == 2 || tutorialStage >= kMaxRunningNumber) return;
     ++tutorialStage;
     saveAppData();
 }
@@ -347,11 +359,11 @@ void DataManager::setLevel(float gain) {
 bool DataManager::isRewardLevelCheck_over() { return fameLevel > 42; }
 
 void DataManager::addCoin(int n) {
-    coins += n;
+    coins = boundedBalance(coins, n, "coin");
     saveAppData();
 }
 
 void DataManager::addDia(int n) {
-    diamonds += n;
+    diamonds = boundedBalance(diamonds, n, "diamond");
     saveAppData();
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <system_error>
 
 #include <fcntl.h>
@@ -146,52 +147,190 @@ FileUtils::ReadResult FileUtils::readFile(const std::string& path, std::vector<u
     return ReadResult::Read;
 }
 
-bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size) const {
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
+namespace {
+
+// `base` with a random ending that no other writer of the file is likely to pick.
+std::string randomName(const std::string& base) {
+    static std::mt19937_64 random{std::random_device{}() ^ static_cast<uint64_t>(::getpid())};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = base;
+    uint64_t bits = random();
+    for (int i = 0; i < 8; ++i, bits /= 36) {
+        name += kLetters[bits % 36];
+    }
+    return name;
+}
+
+// A name beside `path` that nothing else is using: several writers of one file (two game
+// processes, the game and a tool) each get their own copy, so none truncates another's.
+int createUniqueTemporary(const std::string& path, std::string& temp) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temp = randomName(path + ".tmp.");
+        // Exclusive and not through a link: whatever someone planted at the name is refused,
+        // never written through.
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+// A second name for `path` beside `base`; link() never replaces what is there.
+int linkUniquely(const std::string& path, const std::string& base, std::string& name) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = randomName(base + ".new.");
+        if (::link(path.c_str(), name.c_str()) == 0) {
+            return 0;
+        }
+        if (errno != EEXIST) {
+            return -1;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+} // namespace
+
+bool FileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size,
+                                    const std::string& keepPreviousAs) const {
+    auto fault = [this, &path](WriteStep step) {
+        return m_writeFaultHook ? m_writeFaultHook(path, step) : WriteFault::None;
+    };
+    // A step made to fail reports what the system reports for a disk that gives up.
+    auto failed = [](int error) {
+        errno = error;
+        return -1;
+    };
+    auto fail = [&path](const char* what, const std::string& temp, int fd) {
+        const int error = errno;
+        log("cannot save %s (%s): %s", path.c_str(), what, std::strerror(error));
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (!temp.empty()) {
+            ::unlink(temp.c_str());
+        }
         return false;
+    };
+
+    std::string temp;
+    WriteFault f = fault(WriteStep::Open);
+    if (f == WriteFault::Kill) {
+        return false;
+    }
+    const int fd = f == WriteFault::Fail ? failed(EIO) : createUniqueTemporary(path, temp);
+    if (fd < 0) {
+        return fail("open", {}, -1);
     }
     const auto* bytes = static_cast<const unsigned char*>(data);
     size_t done = 0;
     while (done < size) {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
+        f = fault(WriteStep::Write);
+        if (f == WriteFault::Kill) {
+            // Torn mid-write: half of what this call would have written is there.
+            const size_t half = (size - done) / 2;
+            if (half > 0 && ::write(fd, bytes + done, half) < 0) {
+                log("torn write of %s: %s", temp.c_str(), std::strerror(errno));
+            }
+            ::close(fd);
+            return false;
+        }
+        const ssize_t n = f == WriteFault::Fail ? failed(ENOSPC) : ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            break;
+            if (n == 0) {
+                errno = EIO;
+            }
+            return fail("write", temp, fd);
         }
         done += static_cast<size_t>(n);
     }
     // The old file is replaced only by a copy that is complete and on the disk.
-    const bool written = done == size && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed) {
-        ::unlink(temp.c_str());
+    if (f = fault(WriteStep::Sync); f == WriteFault::Kill) {
+        ::close(fd);
         return false;
     }
-    if (m_interruptAtomicWrites) {
+    if ((f == WriteFault::Fail ? failed(EIO) : ::fsync(fd)) != 0) {
+        return fail("sync", temp, fd);
+    }
+    if (f = fault(WriteStep::Close); f == WriteFault::Kill) {
+        ::close(fd);
         return false;
     }
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    if (f == WriteFault::Fail) {
+        ::close(fd);
+        errno = EIO;
+        return fail("close", temp, -1);
+    }
+    if (::close(fd) != 0) {
+        return fail("close", temp, -1);
+    }
+
+    if (!keepPreviousAs.empty()) {
+        // The file about to be replaced stays as the previous copy: a second name for it,
+        // put in place by a rename so that the old previous copy is there until then.
+        std::string link;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+            if (f = fault(WriteStep::KeepPreviousLink); f == WriteFault::Kill) {
+                return false;
+            }
+            if ((f == WriteFault::Fail ? failed(EIO) : linkUniquely(path, keepPreviousAs, link)) != 0) {
+                // Not every file system has links; the save itself still goes ahead.
+                log("cannot keep the previous copy of %s: %s", path.c_str(), std::strerror(errno));
+                link.clear();
+            }
+        }
+        if (!link.empty()) {
+            if (f = fault(WriteStep::KeepPreviousRename); f == WriteFault::Kill) {
+                return false;
+            }
+            if ((f == WriteFault::Fail ? failed(EIO) : ::rename(link.c_str(), keepPreviousAs.c_str())) != 0) {
+                log("cannot keep the previous copy of %s: %s", path.c_str(), std::strerror(errno));
+                ::unlink(link.c_str());
+            }
+        }
+    }
+
+    if (f = fault(WriteStep::Rename); f == WriteFault::Kill) {
         return false;
     }
-    // Without this the rename may still be lost with the power.
+    if ((f == WriteFault::Fail ? failed(EIO) : ::rename(temp.c_str(), path.c_str())) != 0) {
+        return fail("rename", temp, -1);
+    }
+    // Without this the rename may still be lost with the power; the save is then not known
+    // to be on the disk, and says so.
+    if (f = fault(WriteStep::SyncDirectory); f == WriteFault::Kill) {
+        return false;
+    }
     std::string dir = fs::path(path).parent_path().string();
     if (dir.empty()) {
         dir = ".";
     }
-    const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    const int dirFd = f == WriteFault::Fail ? failed(EIO) : ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0 || ::fsync(dirFd) != 0) {
+        return fail("directory sync", {}, dirFd);
     }
+    ::close(dirFd);
     return true;
 }
 
-void FileUtils::setInterruptAtomicWritesForTests(bool interrupt) { m_interruptAtomicWrites = interrupt; }
+void FileUtils::setWriteFaultHookForTests(WriteFaultHook hook) { m_writeFaultHook = std::move(hook); }
+
+void FileUtils::setInterruptAtomicWritesForTests(bool interrupt) {
+    if (!interrupt) {
+        m_writeFaultHook = nullptr;
+        return;
+    }
+    m_writeFaultHook = [](const std::string&, WriteStep step) {
+        return step == WriteStep::Rename ? WriteFault::Kill : WriteFault::None;
+    };
+}
 
 std::string FileUtils::getWritablePath() const {
     std::string dir = m_writablePath.empty() ? defaultWritablePath() : m_writablePath;

@@ -1,7 +1,9 @@
 #include "DesktopOptions.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -11,18 +13,24 @@ bool parseFloat(const std::string& s, float& out) {
     return end && *end == '\0' && !s.empty() && out >= 0;
 }
 
+// A whole decimal number and nothing else; the digits are read where they stand, so no
+// pointer ever refers into a temporary copy.
+bool parseDimension(std::string_view s, long& out) {
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    auto [end, ec] = std::from_chars(first, last, out);
+    return ec == std::errc() && end == last && first != last;
+}
+
 bool parseSize(const std::string& s, int& w, int& h) {
-    size_t x = s.find_first_of("xX");
+    const size_t x = s.find_first_of("xX");
     if (x == std::string::npos) {
         return false;
     }
-    char* end = nullptr;
-    long lw = std::strtol(s.substr(0, x).c_str(), &end, 10);
-    if (!end || *end) {
-        return false;
-    }
-    long lh = std::strtol(s.substr(x + 1).c_str(), &end, 10);
-    if (!end || *end) {
+    const std::string_view all(s);
+    long lw = 0;
+    long lh = 0;
+    if (!parseDimension(all.substr(0, x), lw) || !parseDimension(all.substr(x + 1), lh)) {
         return false;
     }
     if (lw < 16 || lh < 16 || lw > 8192 || lh > 8192) {

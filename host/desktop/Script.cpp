@@ -5,6 +5,7 @@
 #include "engine/FrameDriver.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -21,6 +22,12 @@ bool numbers(std::istringstream& in, std::vector<float>& out, size_t required, s
     }
     return out.size() >= required && out.size() <= required + optional;
 }
+
+// Longer than any run anyone scripts; a bigger number is a typo, and its frame count would
+// not fit the counters that play it.
+constexpr float kLongestSeconds = 24 * 60 * 60;
+
+bool duration(float seconds) { return seconds >= 0 && seconds <= kLongestSeconds; }
 
 } // namespace
 
@@ -53,7 +60,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
             cmd.kind = ScriptCommand::Kind::Tap;
             cmd.a = {n[0], n[1]};
         } else if (word == "drag") {
-            if (!numbers(in, n, 4, 1)) {
+            if (!numbers(in, n, 4, 1) || (n.size() > 4 && !duration(n[4]))) {
                 return bad("drag X1 Y1 X2 Y2 [SECONDS]");
             }
             cmd.kind = ScriptCommand::Kind::Drag;
@@ -61,7 +68,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
             cmd.b = {n[2], n[3]};
             cmd.seconds = n.size() > 4 ? n[4] : 0.3f;
         } else if (word == "pinch") {
-            if (!numbers(in, n, 4, 1)) {
+            if (!numbers(in, n, 4, 1) || (n.size() > 4 && !duration(n[4]))) {
                 return bad("pinch X Y FROM_DISTANCE TO_DISTANCE [SECONDS]");
             }
             cmd.kind = ScriptCommand::Kind::Pinch;
@@ -70,7 +77,7 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
             cmd.to = n[3];
             cmd.seconds = n.size() > 4 ? n[4] : 0.5f;
         } else if (word == "turn") {
-            if (!numbers(in, n, 4, 1)) {
+            if (!numbers(in, n, 4, 1) || (n.size() > 4 && !duration(n[4]))) {
                 return bad("turn X Y RADIUS DEGREES [SECONDS]");
             }
             cmd.kind = ScriptCommand::Kind::Turn;
@@ -84,8 +91,8 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
             }
             cmd.kind = ScriptCommand::Kind::Back;
         } else if (word == "wait") {
-            if (!numbers(in, n, 1, 0) || n[0] < 0) {
-                return bad("wait SECONDS");
+            if (!numbers(in, n, 1, 0) || !duration(n[0])) {
+                return bad("wait SECONDS (at most a day)");
             }
             cmd.kind = ScriptCommand::Kind::Wait;
             cmd.seconds = n[0];
@@ -123,7 +130,8 @@ std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path, st
 
 float scriptSeconds(const std::vector<ScriptCommand>& script) {
     using engine::FrameDriver;
-    int frames = 0;
+    // Every line may be a day long, so the sum is kept in 64 bits.
+    int64_t frames = 0;
     for (const ScriptCommand& c : script) {
         switch (c.kind) {
         case ScriptCommand::Kind::Tap: frames += 2; break;
@@ -136,5 +144,5 @@ float scriptSeconds(const std::vector<ScriptCommand>& script) {
         case ScriptCommand::Kind::Screenshot: break;
         }
     }
-    return frames * FrameDriver::kFrameSeconds;
+    return static_cast<float>(static_cast<double>(frames) * FrameDriver::kFrameSeconds);
 }

@@ -1,5 +1,4 @@
-// The desktop program's input scripts: the "enter" line that steps a tour into a scene the
-// office does not lead to yet.
+// The desktop program's input scripts: what a line may say, and how long a script plays.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,47 @@
 #include "TourScenes.h"
 #include "engine/FrameDriver.h"
 
+namespace {
+
+// Durations are numbers of seconds up to a day; longer ones (found by the script fuzzer:
+// a wait of 333333333333333 s played as a negative time) are refused with the line's usage.
+TEST(Script, DurationsOutsideADayAreRefused) {
+    struct Case {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"wait 86400\n", true},
+        {"wait 86401\n", false},
+        {"wait 333333333333333\n", false},
+        {"wait -1\n", false},
+        {"drag 1 2 3 4 0.5\n", true},
+        {"drag 1 2 3 4 -0.5\n", false},
+        {"pinch 1 2 3 4 1e9\n", false},
+        {"turn 1 2 30 90 100000\n", false},
+        {"turn 1 2 30 90\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        const auto script = parseScript(c.text, error);
+        EXPECT_EQ(script.has_value(), c.accepted) << error;
+        if (!c.accepted) {
+            EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+        }
+    }
+}
+
+TEST(Script, ManyDayLongLinesAddUpWithoutWrapping) {
+    std::string text;
+    for (int i = 0; i < 500; ++i) text += "wait 86400\n";
+    std::string error;
+    const auto script = parseScript(text, error);
+    ASSERT_TRUE(script) << error;
+    EXPECT_NEAR(scriptSeconds(*script), 500.0 * 86400, 500.0 * 86400 * 1e-6);
+}
+
+// The "enter" line steps a tour into a scene the office does not lead to yet.
 TEST(Script, EnterNamesAKnownSceneAndTakesAFrame) {
     std::string error;
     auto script = parseScript("wait 1\nenter dress-room # the dress room\nscreenshot room\n", error);
@@ -17,8 +57,8 @@ TEST(Script, EnterNamesAKnownSceneAndTakesAFrame) {
     EXPECT_EQ((*script)[1].kind, ScriptCommand::Kind::Enter);
     EXPECT_EQ((*script)[1].name, "dress-room");
     EXPECT_EQ(tourScene((*script)[1].name), SceneId::DressRoom);
-    EXPECT_FLOAT_EQ(scriptSeconds(*script),
-                    (engine::FrameDriver::framesFor(1) + 1) * engine::FrameDriver::kFrameSeconds);
+    EXPECT_NEAR(scriptSeconds(*script), (engine::FrameDriver::framesFor(1) + 1) * engine::FrameDriver::kFrameSeconds,
+                1e-9);
 }
 
 TEST(Script, EnterRefusesWhatIsNoTourScene) {
@@ -28,3 +68,5 @@ TEST(Script, EnterRefusesWhatIsNoTourScene) {
         EXPECT_NE(error.find("line 1: expected \"enter dress-room\""), std::string::npos) << line << ": " << error;
     }
 }
+
+} // namespace

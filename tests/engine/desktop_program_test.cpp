@@ -181,6 +181,23 @@ TEST(DesktopProgram, BareHeadlessRunLeavesScreenshotsInTheDataDirectoryAndSaysWh
     EXPECT_FALSE(fs::exists(shots + "at-8s.png"));
 }
 
+// The README's own example size: the run takes it and its final screenshot has that size.
+TEST(DesktopProgram, SizeOptionSetsTheFrame) {
+    std::string program = programPath();
+    ASSERT_TRUE(fs::exists(program)) << program;
+    TempDir dir;
+    std::string log = dir.path + "log.txt";
+    ASSERT_EQ(run({program, "--headless", "--demo", "--size", "1024x768", "--seconds", "0.2", "--shots",
+                   dir.path + "shots", "--data", dir.path + "data"},
+                  {}, log),
+              0)
+        << readFile(log);
+    Image last;
+    ASSERT_TRUE(last.initWithFile(dir.path + "shots/final.png")) << readFile(log);
+    EXPECT_EQ(last.getWidth(), 1024);
+    EXPECT_EQ(last.getHeight(), 768);
+}
+
 // A DISPLAY nobody answers on must not give a window nobody sees and nobody can close.
 TEST(DesktopProgram, DisplayThatDoesNotAnswerRunsHeadless) {
     std::string program = programPath();
@@ -254,6 +271,12 @@ TEST(DesktopProgram, WindowUnderXvfbTakesAClickAndShowsAFrame) {
     ASSERT_NE(number.find('\n'), std::string::npos) << readFile(dir.path + "xvfb.txt");
     std::string name = ":" + number.substr(0, number.find('\n'));
     std::vector<std::string> env{"DISPLAY=" + name, "SDL_AUDIODRIVER=dummy"};
+    // SDL unloads the X11 client libraries it opened when it quits, and what those still
+    // held then shows as leaked from a module no longer there, which no suppression can
+    // name. Only this window run goes without leak checking; every headless run keeps it.
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+        env.push_back(std::string("ASAN_OPTIONS=") + asan + ":detect_leaks=0");
+    }
     bool up = run({xdotool, "getmouselocation"}, env, "/dev/null", 10) == 0;
     ASSERT_TRUE(up) << readFile(dir.path + "xvfb.txt");
 

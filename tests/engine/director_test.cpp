@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -198,6 +200,15 @@ TEST_F(DirectorTest, HeadlessRunsStepAFixedSixtiethOnAVirtualClock) {
     EXPECT_FLOAT_EQ(director->getDeltaTime(), 1.0f / 60);
     EXPECT_EQ(FrameDriver::framesFor(0.01f), 1) << "any wait lasts at least a frame";
     EXPECT_EQ(FrameDriver::framesFor(0), 0);
+}
+
+// A length no run has must not wrap to a negative number of frames.
+TEST(FrameDriverFrames, LengthsPastIntSaturateAndNonsenseIsNoFrames) {
+    EXPECT_EQ(FrameDriver::framesFor(3.0e15f), std::numeric_limits<int>::max());
+    EXPECT_EQ(FrameDriver::framesFor(std::numeric_limits<float>::infinity()), std::numeric_limits<int>::max());
+    EXPECT_EQ(FrameDriver::framesFor(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(FrameDriver::framesFor(-1), 0);
+    EXPECT_EQ(FrameDriver::framesFor(86400), 86400 * 60);
 }
 
 struct ResolutionCase {

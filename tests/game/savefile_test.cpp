@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "engine/FileUtils.h"
+#include "engine/MessageBox.h"
 #include "store/DataManager.h"
 #include "store/QuestTables.h"
 #include "store/_PreDefine.h"
@@ -331,17 +332,21 @@ TEST_F(SaveFiles, SaveCutOffBeforeTheRenameLeavesThePreviousGame) {
     EXPECT_FALSE(dm->saveAppData2());
     DataManager::setInterruptSaveForTests(false);
     EXPECT_EQ(readBytes(file1()), before);
-    // The interrupted write reached the disk only as the temporary copy.
-    EXPECT_EQ(fs::file_size(dir / "Catwalkery.tmp"), 53142u);
+    // The interrupted write reached the disk only as a temporary copy of its own.
+    std::vector<fs::path> copies;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().rfind("Catwalkery.tmp.", 0) == 0) copies.push_back(entry.path());
+    }
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(fs::file_size(copies[0]), 53142u);
 
     dm = restart();
     EXPECT_EQ(dm->coins, 1234);
     EXPECT_EQ(dm->themeOpen[4], 1);
 
-    // The next save goes through over the leftover.
+    // The next save goes through; the leftover is never taken for the game.
     dm->coins = 42;
     ASSERT_TRUE(dm->saveAppData());
-    EXPECT_FALSE(fs::exists(dir / "Catwalkery.tmp"));
     EXPECT_EQ(restart()->coins, 42);
 }
 
@@ -354,6 +359,48 @@ TEST_F(SaveFiles, SaveWhereNoFileCanBeMadeFails) {
     EXPECT_FALSE(dm->saveAppData2());
     engine::FileUtils::getInstance()->setWritablePath(dir.string() + "/");
     EXPECT_EQ(readBytes(file1()).size(), 53142u);
+}
+
+// A save that fails (here a full disk on the write, then a directory that cannot hold
+// files) is logged each time, shown to the player once in the run, and written again with
+// the next save that can be made, the other file included.
+TEST_F(SaveFiles, FailedSaveIsToldOnceAndTriedAgainAtTheNextSave) {
+    using engine::FileUtils;
+    engine::MessageBoxes::clearShown();
+    DataManager* dm = DataManager::getInstance();
+    playSomeGame(dm);
+    ASSERT_TRUE(dm->saveAppData());
+    ASSERT_TRUE(dm->saveAppData2());
+    EXPECT_TRUE(engine::MessageBoxes::shown().empty());
+
+    FileUtils::getInstance()->setWriteFaultHookForTests([](const std::string&, FileUtils::WriteStep step) {
+        return step == FileUtils::WriteStep::Write ? FileUtils::WriteFault::Fail : FileUtils::WriteFault::None;
+    });
+    dm->themeOpen[1] = 0;
+    dm->coins = 77;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(dm->saveAppData2());
+    EXPECT_FALSE(dm->saveAppData());
+    const std::string log = testing::internal::GetCapturedStderr();
+    FileUtils::getInstance()->setWriteFaultHookForTests(nullptr);
+    EXPECT_NE(log.find("save of Catwalkery2 failed"), std::string::npos) << log;
+    EXPECT_NE(log.find("save of Catwalkery failed"), std::string::npos) << log;
+    ASSERT_EQ(engine::MessageBoxes::shown().size(), 1u);
+    EXPECT_NE(engine::MessageBoxes::shown()[0].message.find("could not be saved"), std::string::npos);
+
+    writeBytes(dir / "plain", Bytes{1});
+    FileUtils::getInstance()->setWritablePath((dir / "plain").string() + "/");
+    EXPECT_FALSE(dm->saveAppData());
+    FileUtils::getInstance()->setWritablePath(dir.string() + "/");
+    EXPECT_EQ(engine::MessageBoxes::shown().size(), 1u) << "told once a run";
+
+    dm->diamonds = 5;
+    ASSERT_TRUE(dm->saveAppData());
+    dm = restart();
+    EXPECT_EQ(dm->coins, 77);
+    EXPECT_EQ(dm->diamonds, 5);
+    EXPECT_EQ(dm->themeOpen[1], 0) << "the failed second file went with the next save";
+    engine::MessageBoxes::clearShown();
 }
 
 // A save file that is there but cannot be read may still hold the player's game: the start
@@ -518,16 +565,73 @@ TEST_F(SaveFiles, ShortSecondFileRestoresTheThemeFlags) {
     EXPECT_EQ(fs::file_size(file2()), 14u);
 }
 
-TEST_F(SaveFiles, ChecksumMismatchIsLoadedAnyway) {
+// A file whose checksum is off is damaged: the copy its last save replaced is loaded when
+// that copy is sound (the player loses the last save, not the game), and with no sound copy
+// the damaged file is loaded anyway, as it always was.
+TEST_F(SaveFiles, ChecksumMismatchFallsBackToThePreviousCopyElseIsLoadedAnyway) {
     DataManager* dm = DataManager::getInstance();
     playSomeGame(dm);
+    ASSERT_TRUE(dm->saveAppData());
+    dm->coins = 1500;
     ASSERT_TRUE(dm->saveAppData());
     Bytes f = readBytes(file1());
     f[53100] ^= 0x01; // lowest byte of the coins
     writeBytes(file1(), f);
     dm = restart();
-    EXPECT_EQ(dm->coins, 1234 ^ 1);
+    EXPECT_EQ(dm->coins, 1234) << "the previous save";
     EXPECT_EQ(dm->fameLevel, 12);
+    bool sound = false;
+    unscrambled(readBytes(file1()), kSavedBlockSize, &sound);
+    EXPECT_TRUE(sound) << "the damaged file is replaced at once";
+
+    writeBytes(file1(), f);
+    fs::remove(dir / kSaveFilePrevious);
+    dm = restart();
+    EXPECT_EQ(dm->coins, 1500 ^ 1);
+    EXPECT_EQ(dm->fameLevel, 12);
+}
+
+// A save cut short (the last byte missing, or nothing left) loads the game before the last
+// save instead of a new game; the damaged file is replaced by it, and the previous copy
+// stays the sound one. Without any copy a new game starts, as before.
+TEST_F(SaveFiles, TruncatedSaveFallsBackToThePreviousCopy) {
+    for (size_t size : {size_t{53141}, size_t{53000}, size_t{0}}) {
+        SCOPED_TRACE(size);
+        DataManager* dm = restart();
+        playSomeGame(dm);
+        ASSERT_TRUE(dm->saveAppData());
+        ASSERT_TRUE(dm->saveAppData2());
+        dm->coins = 2000;
+        dm->themeOpen[2] = 1;
+        dm->themeOpen[3] = 0;
+        ASSERT_TRUE(dm->saveAppData());
+        ASSERT_TRUE(dm->saveAppData2());
+        for (const fs::path& p : {file1(), file2()}) {
+            Bytes b = readBytes(p);
+            b.resize(std::min(b.size() - 1, size));
+            writeBytes(p, b);
+        }
+        dm = restart();
+        EXPECT_EQ(dm->coins, 1234);
+        EXPECT_EQ(dm->fameLevel, 12);
+        EXPECT_EQ(dm->tutorialActive, 0);
+        EXPECT_EQ(dm->themeOpen[2], 0);
+        EXPECT_EQ(dm->themeOpen[3], 1);
+        EXPECT_EQ(fs::file_size(file1()), 53142u);
+        EXPECT_EQ(fs::file_size(file2()), 14u);
+        // Saved again, the copy kept is the sound game, not the cut file.
+        dm->coins = 3000;
+        ASSERT_TRUE(dm->saveAppData());
+        writeBytes(file1(), Bytes(10));
+        EXPECT_EQ(restart()->coins, 1234);
+    }
+    Bytes cut = readBytes(file1());
+    cut.pop_back();
+    writeBytes(file1(), cut);
+    fs::remove(dir / kSaveFilePrevious);
+    DataManager* dm = restart();
+    EXPECT_EQ(dm->fameLevel, 1);
+    EXPECT_EQ(dm->tutorialActive, 1);
 }
 
 // Values a damaged but full-length file could carry, written as the game writes files.
@@ -590,6 +694,29 @@ TEST_F(SaveFiles, OutOfRangeValuesAreBroughtBackInsideTheirTables) {
          }},
         {"quest of an unknown kind", [](DataManager* d) { d->quests[0].type = 12; },
          [](DataManager* d) { return d->quests[0].templateId == startingQuests()[1].templateId; }},
+        {"coins past any play", [](DataManager* d) { d->coins = std::numeric_limits<int32_t>::max(); },
+         [](DataManager* d) { return d->coins == kMaxBalance; }},
+        {"negative balances", [](DataManager* d) { d->coins = -5, d->diamonds = std::numeric_limits<int32_t>::min(); },
+         [](DataManager* d) { return d->coins == 0 && d->diamonds == 0; }},
+        {"diamonds past any play", [](DataManager* d) { d->diamonds = 2000000000; },
+         [](DataManager* d) { return d->diamonds == kMaxBalance; }},
+        {"tutorial stage", [](DataManager* d) { d->tutorialStage = std::numeric_limits<int32_t>::max(); },
+         [](DataManager* d) { return d->tutorialStage == kMaxRunningNumber; }},
+        {"negative tutorial stage", [](DataManager* d) { d->tutorialStage = -3; },
+         [](DataManager* d) { return d->tutorialStage == 0; }},
+        {"special quest id", [](DataManager* d) { d->quests[0].specialId = std::numeric_limits<int32_t>::max(); },
+         [](DataManager* d) { return d->quests[0].specialId == -1; }},
+        {"quest rewards",
+         [](DataManager* d) {
+             d->quests[1].rewardCoins = std::numeric_limits<int32_t>::max();
+             d->quests[1].rewardExperience = -9;
+         },
+         [](DataManager* d) { return d->quests[1].rewardCoins == 0 && d->quests[1].rewardExperience == 0; }},
+        {"prices", [](DataManager* d) { d->items[620].coinPrice = -1, d->models[20].diamondPrice = -77; },
+         [](DataManager* d) {
+             return d->items[620].coinPrice == itemCatalog()[620].coinPrice &&
+                    d->models[20].diamondPrice == modelTable()[20].diamondPrice;
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -604,6 +731,34 @@ TEST_F(SaveFiles, OutOfRangeValuesAreBroughtBackInsideTheirTables) {
         EXPECT_TRUE(c.check(dm));
         expectUsableState(dm);
     }
+}
+
+// The rules that add to a loaded value run on the largest values a file can hold; in the
+// sanitizer build a sum past int32 stops the test.
+TEST_F(SaveFiles, RulesOnExtremeLoadedValuesStayInRange) {
+    constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+    DataManager* dm = DataManager::getInstance();
+    dm->initAppData();
+    dm->tutorialActive = 0;
+    dm->coins = kMax;
+    dm->diamonds = kMax;
+    dm->tutorialStage = kMax;
+    for (QuestRecord& q : dm->quests) q.specialId = kMax;
+    ASSERT_TRUE(dm->saveAppData());
+    dm = restart();
+    dm->addCoin(kMax);
+    dm->addDia(1);
+    dm->addQuestCounter();
+    dm->addSpecialQuest(QuestType::ThemeShow, -1);
+    EXPECT_EQ(dm->coins, kMaxBalance);
+    EXPECT_EQ(dm->diamonds, kMaxBalance);
+    EXPECT_EQ(dm->tutorialStage, kMaxRunningNumber);
+    EXPECT_GE(dm->quests[0].specialId, 0);
+    EXPECT_LE(dm->quests[0].specialId, kMaxRunningNumber);
+    dm->addCoin(-kMax);
+    dm->addDia(std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(dm->coins, -kMaxBalance) << "a spend past the bound stops at it";
+    EXPECT_EQ(dm->diamonds, -kMaxBalance);
 }
 
 TEST_F(SaveFiles, RandomFilesLoadWithoutACrash) {

@@ -37,13 +37,27 @@ public:
     ReadResult readFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX) const;
 
     // Replaces `path` with `size` bytes of `data` so that a crash at any moment leaves either
-    // the old file or the new one, never a mix: the bytes go to "<path>.tmp", reach the disk,
-    // and only then is the copy renamed over `path`, and the rename itself flushed. False
-    // when any step fails; `path` is then as it was and no temporary file is left behind.
-    bool writeFileAtomically(const std::string& path, const void* data, size_t size) const;
-    // Tests only: when set, atomic writes stop after the temporary file is complete and on
-    // the disk, before the rename, as if the process died there (the temporary file stays);
-    // they report false.
+    // the old file or the new one, never a mix: the bytes go to a temporary file of a name
+    // no other writer uses (created exclusively, never through a link), reach the disk, and
+    // only then is the copy renamed over `path`, and the rename itself flushed. With
+    // `keepPreviousAs`, the file being replaced stays there under that name (the caller's
+    // fallback when the new file turns out damaged). False when any step fails; `path` is
+    // then as it was and the temporary file is gone.
+    bool writeFileAtomically(const std::string& path, const void* data, size_t size,
+                             const std::string& keepPreviousAs = {}) const;
+
+    // The steps of an atomic write, in the order they happen. Write comes once per write()
+    // call; the two KeepPrevious steps only when there is a previous file to keep.
+    enum class WriteStep { Open, Write, Sync, Close, KeepPreviousLink, KeepPreviousRename, Rename, SyncDirectory };
+    // What a fault-injection test makes of a step: nothing; the step fails as the system
+    // would report it (a full disk, an I/O error); or the process dies just before it (a
+    // write dies half done), leaving the files exactly as they are at that moment.
+    enum class WriteFault { None, Fail, Kill };
+    using WriteFaultHook = std::function<WriteFault(const std::string& path, WriteStep step)>;
+    // Tests only: asked before every step of every atomic write; empty to switch it off.
+    void setWriteFaultHookForTests(WriteFaultHook hook);
+    // Tests only: when set, atomic writes die just before the rename (the temporary file is
+    // complete and on the disk, and stays); they report false.
     void setInterruptAtomicWritesForTests(bool interrupt);
 
     // Always ends in "/". Created on first use if missing.
@@ -65,7 +79,7 @@ private:
     std::vector<std::string> m_searchPaths;
     std::string m_writablePath;
     bool m_strict = false;
-    bool m_interruptAtomicWrites = false;
+    WriteFaultHook m_writeFaultHook;
     std::function<void(const std::string&)> m_missingHandler;
 };
 

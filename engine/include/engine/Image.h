@@ -2,6 +2,7 @@
 
 #include "engine/Color.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ public:
     // A file by asset name (through the search paths) or by full path. A missing file is
     // reported as a missing asset; a broken one is logged. Both leave the image empty.
     bool initWithFile(const std::string& path);
+    // Larger pictures are refused from their header, before anything is allocated: no
+    // texture is that wide, and the budget of a whole session is 200 MB.
+    static constexpr int kMaxSide = 8192;
+    static constexpr size_t kMaxDecodedBytes = size_t{64} << 20;
     bool initWithPngData(const uint8_t* data, size_t size);
     // Copies width * height * 4 bytes, top row first.
     bool initWithRawData(const uint8_t* data, int width, int height, bool premultiplied = false);

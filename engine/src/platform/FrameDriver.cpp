@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace engine {
@@ -41,11 +42,15 @@ Vec2 lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
 Vec2 FrameDriver::toFramePixels(Vec2 point) { return Director::getInstance()->convertToUI(point); }
 
 int FrameDriver::framesFor(float seconds) {
-    if (seconds <= 0) {
+    if (!(seconds > 0)) {
         return 0;
     }
-    long n = std::lround(seconds / kFrameSeconds);
-    return n < 1 ? 1 : static_cast<int>(n);
+    // Saturates: a count past int (or a NaN) would wrap to a negative number of frames.
+    const double frames = std::round(double(seconds) / kFrameSeconds);
+    if (!(frames < double(std::numeric_limits<int>::max()))) {
+        return std::numeric_limits<int>::max();
+    }
+    return frames < 1 ? 1 : static_cast<int>(frames);
 }
 
 void FrameDriver::step(int frames) {

@@ -36,6 +36,15 @@ bool Image::initWithPngData(const uint8_t* data, size_t size) {
     if (!png_image_begin_read_from_memory(&img, data, size)) {
         return false;
     }
+    // The header alone says how much the decoded picture takes; a few hundred bytes can
+    // claim gigabytes, and pictures come from the user too (the album).
+    if (img.width > static_cast<png_uint_32>(kMaxSide) || img.height > static_cast<png_uint_32>(kMaxSide) ||
+        uint64_t{img.width} * img.height * 4 > kMaxDecodedBytes) {
+        log("PNG of %u x %u pixels is larger than %d x %d or %zu MB decoded: not loaded", img.width, img.height,
+            kMaxSide, kMaxSide, kMaxDecodedBytes >> 20);
+        png_image_free(&img);
+        return false;
+    }
     img.format = PNG_FORMAT_RGBA;
     std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(img));
     if (!png_image_finish_read(&img, nullptr, pixels.data(), 0, nullptr)) {

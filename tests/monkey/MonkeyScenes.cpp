@@ -1,0 +1,9 @@
+#include "MonkeyScenes.h"
+
+const std::vector<MonkeyScene>& monkeyScenes() {
+    static const std::vector<MonkeyScene> scenes = {
+        {"logo", SceneId::Logo},     {"title", SceneId::Title},          {"office", SceneId::Office},
+        {"waiting", SceneId::Black}, {"dress room", SceneId::DressRoom},
+    };
+    return scenes;
+}
