@@ -1,9 +1,9 @@
 // The game's own scenes against the frame budget: the launch step up to the first drawn
 // frame, and a frame (time phase, drawing, and a one-pixel read-back that waits for the
-// GPU) on the title, on the office and on the dress room with its busiest tab (the jewel
-// picker's nine thumbnails and six arrows over a dressed model) zoomed in and out, at
-// 960 x 640 headless. The host bridge has no
-// desktop host behind it here, so host calls go unanswered, as they cost nothing in play.
+// GPU) on the title, the office, the dress room with its busiest tab (the jewel picker's
+// nine thumbnails and six arrows over a dressed model) zoomed in and out, and the photo
+// studio's four scenes, at 960 x 640 headless. The host bridge has no desktop host behind
+// it here, so host calls go unanswered, as they cost nothing in play.
 #include "BenchContext.h"
 
 #include "common/GameTags.h"
@@ -15,6 +15,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/FrameDriver.h"
+#include "engine/Image.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 
@@ -166,6 +167,51 @@ void BM_DressRoomJewelsZoomedFrame(benchmark::State& state) { dressRoomJewels(st
 
 void BM_DressRoomJewelsWholeFrame(benchmark::State& state) { dressRoomJewels(state, false); }
 
+// A phone-sized picture where the host would write it: a camera shot or an album pick.
+void hostPicture(const char* name) {
+    const int w = 1280, h = 960;
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &px[(size_t(y) * w + x) * 4];
+            p[0] = uint8_t(x * 255 / w);
+            p[1] = uint8_t(y * 255 / h);
+            p[2] = uint8_t((x ^ y) & 0xFF);
+            p[3] = 255;
+        }
+    }
+    Image image;
+    image.initWithPixels(std::move(px), w, h, false);
+    image.saveToFile(DataManager::getInstance()->getFilePath(name));
+}
+
+// The photo studio's scenes, entered through the scene factory once the game has launched
+// (the show and the fitting that lead there in play are other rooms' work).
+void photoScene(FrameDriver& driver, SceneId id) {
+    driver.advance(1);
+    hostPicture("keshTempSavePic.png");
+    hostPicture("keshTempSavePic2.png");
+    DataManager::getInstance()->cameraType = 2;
+    SceneFactory::replace(id);
+    driver.advance(1);
+}
+
+void BM_CameraFrame(benchmark::State& state) {
+    measureFrames(state, [](FrameDriver& driver) { photoScene(driver, SceneId::CameraUI); });
+}
+
+void BM_PhotoResultFrame(benchmark::State& state) {
+    measureFrames(state, [](FrameDriver& driver) { photoScene(driver, SceneId::CameraSave); });
+}
+
+void BM_PhotoFramesFrame(benchmark::State& state) {
+    measureFrames(state, [](FrameDriver& driver) { photoScene(driver, SceneId::PhotoFrames); });
+}
+
+void BM_FrameEditorFrame(benchmark::State& state) {
+    measureFrames(state, [](FrameDriver& driver) { photoScene(driver, SceneId::FrameEdit); });
+}
+
 } // namespace
 
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -173,5 +219,9 @@ BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OfficeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DressRoomJewelsZoomedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DressRoomJewelsWholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CameraFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotoResultFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhotoFramesFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameEditorFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

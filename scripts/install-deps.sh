@@ -8,6 +8,7 @@ packages=(
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev libsdl2-mixer-dev
   libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libjpeg-dev libexif-dev libv4l-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-noto-cjk
   libtinyxml2-dev
   libcairo2-dev libvorbis-dev libogg-dev libmp3lame-dev libmpg123-dev

@@ -10,6 +10,10 @@ class Image;
 
 // The host activity's Java class; every host method is looked up on it.
 inline constexpr const char* kHostClass = "com/kesh/vestorin/Glamdrift";
+// The pictures the host writes into the writable directory for the photo scenes: the
+// camera's last shot and the album's last pick.
+inline constexpr const char* kCameraPictureFile = "keshTempSavePic.png";
+inline constexpr const char* kAlbumPictureFile = "keshTempSavePic2.png";
 
 // The host bridge. Created once at launch and kept for the life of the process: it asks the
 // host for its activity object through "cppCall" and keeps what it got. Every operation

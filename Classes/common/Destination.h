@@ -15,7 +15,10 @@ struct Destination {
     int id = 0;
     std::string name;
 
-    [[nodiscard]] bool operator==(const Destination& o) const { return kind == o.kind && id == o.id; }
+    // Targets without a tag are told apart by name.
+    [[nodiscard]] bool operator==(const Destination& o) const {
+        return kind == o.kind && id == o.id && (id != 0 || name == o.name);
+    }
 };
 
 [[nodiscard]] inline Destination popupDestination(int kind, std::string name) {

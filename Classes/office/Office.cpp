@@ -339,7 +339,7 @@ void Office::levelUpEffect() {
 
 void Office::AlbumButtonClicked() {
     if (!buttonPressed()) return;
-    notBuiltYet(kWho, sceneDestination(0, "photo frame scene"));
+    SceneFactory::crossFadeTo(SceneId::PhotoFrames, 0.5f);
 }
 
 void Office::FashionShowButtonClicked() {

@@ -1,9 +1,9 @@
 #include "shell/BlackScene.h"
 
-#include "common/Destination.h"
 #include "common/SceneHolding.h"
 
 #include "bridge/Modeljni.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 
 #include "engine/Director.h"
@@ -51,11 +51,7 @@ void BlackScene::androidCheckRoot() {
         return;
     }
     unschedule(kPollTimer);
-    if (response == kAlbumPictureReady) {
-        notBuiltYet("BlackScene", sceneDestination(0, "the frame editor"));
-    } else {
-        notBuiltYet("BlackScene", sceneDestination(0, "the photo frame gallery"));
-    }
+    SceneFactory::replace(response == kAlbumPictureReady ? SceneId::FrameEdit : SceneId::PhotoFrames);
 }
 
 void BlackScene::keyBackClicked() { askToQuit(); }

@@ -4,6 +4,9 @@
 // includes the other scene's header and rooms can replace each other freely. A new scene
 // is one line in SceneId and one case in SceneFactory.cpp.
 
+#include <optional>
+
+#include "common/Destination.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -18,6 +21,11 @@ enum class SceneId {
     Black,
     MakeupRoom,
     HairRoom,
+    // The photo studio: the live camera, the photo result, the frame gallery and editor.
+    CameraUI,
+    CameraSave,
+    PhotoFrames,
+    FrameEdit,
 };
 
 namespace SceneFactory {
@@ -29,5 +37,12 @@ namespace SceneFactory {
 void replace(SceneId id);
 void fadeTo(SceneId id, float seconds);
 void crossFadeTo(SceneId id, float seconds);
+
+// The scene as a target: its root layer's tag (0 for scenes without one) and its name.
+[[nodiscard]] Destination destinationOf(SceneId id);
+// The scene the last replace, fadeTo or crossFadeTo moved to, for tests (and the monkey) to
+// see where a button led; cleared by forgetLastRequest.
+[[nodiscard]] const std::optional<SceneId>& lastRequest();
+void forgetLastRequest();
 
 } // namespace SceneFactory

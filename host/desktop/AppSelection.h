@@ -3,6 +3,7 @@
 #include "engine/Application.h"
 
 #include <memory>
+#include <string>
 
 struct AppChoice {
     // --demo: the engine demo instead of the game.
@@ -15,3 +16,12 @@ struct AppChoice {
 // answers to every host method in place (and, with a window, real dialogs and sound), so it
 // is called once the window or the headless context exists.
 std::unique_ptr<engine::Application> createApplication(const AppChoice& choice);
+
+class DesktopHost;
+// The desktop's host answers the game's calls through, once createApplication made it (null
+// for the engine demo and under --java-host).
+DesktopHost* desktopHost();
+
+// Moves the launched game to the scene --start-scene names ("office", "camera",
+// "photo-frames", "dress-room"); false for any other name.
+bool goToStartScene(const std::string& name);

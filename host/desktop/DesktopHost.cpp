@@ -1,4 +1,5 @@
 #include "DesktopHost.h"
+#include "PictureFile.h"
 
 #include "bridge/Modeljni.h"
 
@@ -36,13 +37,11 @@ namespace {
 
 // Raw codes the activity reports through nativeCameraReponse.
 constexpr int kRawPictureTaken = 0;
+constexpr int kRawCameraSwitched = 1;
 constexpr int kRawCameraClosed = 2;
 constexpr int kRawAlbumPicture = 3;
 constexpr int kRawAlbumClosed = 4;
 constexpr int kRawNoOtherCamera = 5;
-
-constexpr const char* kCameraFile = "keshTempSavePic.png";
-constexpr const char* kAlbumFile = "keshTempSavePic2.png";
 
 std::string env(const char* name) {
     const char* value = std::getenv(name);
@@ -134,9 +133,9 @@ int runProgram(const std::vector<std::string>& argv, std::string* output, bool w
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A picture that reads as a photograph even without a camera: a studio backdrop with a soft
-// light, for the camera, or a garden-coloured snapshot, for the album.
-engine::Image builtInPicture(bool cameraLook) {
+// A picture that reads as a snapshot when the album has nothing to give: garden colours
+// under a soft light.
+engine::Image builtInAlbumPicture() {
     const int w = 960;
     const int h = 640;
     std::vector<uint8_t> pixels(size_t(w) * h * 4);
@@ -146,18 +145,10 @@ engine::Image builtInPicture(bool cameraLook) {
             float dx = (x - w * 0.5f) / w;
             float dy = (y - h * 0.35f) / h;
             float light = std::max(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy) * 1.8f);
-            float r, g, b;
-            if (cameraLook) {
-                bool floor = fy > 0.72f;
-                r = floor ? 120 : 236 - 60 * fy;
-                g = floor ? 96 : 196 - 90 * fy;
-                b = floor ? 110 : 222 - 40 * fy;
-            } else {
-                bool lawn = fy > 0.6f;
-                r = lawn ? 92 : 150 + 60 * fy;
-                g = lawn ? 160 - 40 * (fy - 0.6f) : 200 + 30 * fy;
-                b = lawn ? 80 : 240;
-            }
+            bool lawn = fy > 0.6f;
+            float r = lawn ? 92 : 150 + 60 * fy;
+            float g = lawn ? 160 - 40 * (fy - 0.6f) : 200 + 30 * fy;
+            float b = lawn ? 80 : 240;
             uint8_t* p = &pixels[(size_t(y) * w + x) * 4];
             p[0] = uint8_t(std::min(255.0f, r + 50 * light));
             p[1] = uint8_t(std::min(255.0f, g + 50 * light));
@@ -168,6 +159,22 @@ engine::Image builtInPicture(bool cameraLook) {
     engine::Image image;
     image.initWithPixels(std::move(pixels), w, h, false);
     return image;
+}
+
+// The pictures of a folder by name, or the path itself when it is not a folder.
+std::vector<std::string> picturesAt(const std::string& path) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::is_directory(path, ec)) {
+        return path.empty() ? std::vector<std::string>{} : std::vector<std::string>{path};
+    }
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator(path, ec)) {
+        if (entry.is_regular_file(ec) && isPictureName(entry.path().string())) {
+            found.push_back(entry.path().string());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    return found;
 }
 
 std::string base64(const std::vector<char>& data) {
@@ -204,13 +211,32 @@ std::string timestamp() {
 DesktopHost::Settings DesktopHost::settingsFromEnvironment(SDL_Window* window) {
     Settings s;
     s.window = window;
+    // The user's pictures folder as the desktop names it; xdg-user-dir answers the home
+    // folder itself when none is set.
+    const std::string home = env("HOME");
+    std::string userPictures;
+    if (window && onPath("xdg-user-dir")) {
+        std::string said;
+        if (runProgram({"xdg-user-dir", "PICTURES"}, &said, true) == 0) {
+            while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == '/')) said.pop_back();
+            if (!said.empty() && said != home) userPictures = said;
+        }
+    }
+    if (userPictures.empty() && !home.empty()) {
+        userPictures = home + "/Pictures";
+    }
     s.picturesDir = withSlash(env("GLAMDRIFT_PICTURES_DIR"));
     if (s.picturesDir.empty()) {
-        std::string home = env("HOME");
-        s.picturesDir = window && !home.empty() ? home + "/Pictures/Glamdrift/"
-                                                : engine::FileUtils::getInstance()->getWritablePath() + "pictures/";
+        s.picturesDir = window && !userPictures.empty()
+                            ? userPictures + "/Glamdrift/"
+                            : engine::FileUtils::getInstance()->getWritablePath() + "pictures/";
     }
+    std::error_code ec;
+    s.albumStartDir = !userPictures.empty() && std::filesystem::is_directory(userPictures, ec) ? userPictures : home;
     s.cameraPicture = env("GLAMDRIFT_CAMERA_PICTURE");
+    if (env("GLAMDRIFT_WEBCAMS") != "none") {
+        for (int i = 0; i < 10; ++i) s.webcamDevices.push_back("/dev/video" + std::to_string(i));
+    }
     s.albumPicture = env("GLAMDRIFT_ALBUM_PICTURE");
     s.ratingUrl = env("GLAMDRIFT_RATING_URL");
     s.webViewUrl = env("GLAMDRIFT_WEBVIEW_URL");
@@ -218,7 +244,16 @@ DesktopHost::Settings DesktopHost::settingsFromEnvironment(SDL_Window* window) {
     return s;
 }
 
-DesktopHost::DesktopHost(Settings settings) : m_settings(std::move(settings)) {}
+DesktopHost::DesktopHost(Settings settings) : m_settings(std::move(settings)) {
+    std::vector<std::unique_ptr<CameraSource>> sources = findWebcams(m_settings.webcamDevices);
+    for (const std::string& picture : picturesAt(m_settings.cameraPicture)) {
+        sources.push_back(pictureCamera(picture));
+    }
+    if (sources.empty()) {
+        sources.push_back(testSceneCamera());
+    }
+    m_camera = std::make_unique<CameraFeed>(std::move(sources));
+}
 
 DesktopHost::~DesktopHost() {
     Bridge::registry().unregisterAll();
@@ -309,13 +344,28 @@ void DesktopHost::showYesNoBox(const std::string& title, const std::string& mess
 }
 
 void DesktopHost::cameraStart() {
-    log("host: camera on (%s)",
-        m_settings.cameraPicture.empty() ? "built-in test picture" : m_settings.cameraPicture.c_str());
+    m_switches = 0;
+    m_reportedNoOtherCamera = false;
+    if (!m_camera->start()) {
+        log("host: no camera opens");
+        return;
+    }
+    log("host: camera on (%s)", m_camera->currentName().c_str());
 }
 
 void DesktopHost::cameraTakePicture() {
-    std::string target = engine::FileUtils::getInstance()->getWritablePath() + kCameraFile;
-    if (!writePicture(m_settings.cameraPicture, target, true)) {
+    std::string target = engine::FileUtils::getInstance()->getWritablePath() + kCameraPictureFile;
+    const bool wasOn = m_camera->isOn();
+    if (!wasOn && !m_camera->start()) {
+        log("host: no camera to take a picture with");
+        return;
+    }
+    engine::Image picture =
+        m_camera->takePicture(Director::getInstance()->getWinSize(), m_switches % 2 == 1, m_reportedNoOtherCamera);
+    if (!wasOn) {
+        m_camera->stop();
+    }
+    if (picture.empty() || !picture.saveToFile(target)) {
         log("host: the camera picture could not be written to %s", target.c_str());
         return;
     }
@@ -324,24 +374,37 @@ void DesktopHost::cameraTakePicture() {
 }
 
 void DesktopHost::cameraEnd() {
+    if (!m_camera->isOn()) {
+        // The camera scene closes the camera again as it goes; only a camera that was on answers.
+        log("host: camera already off");
+        return;
+    }
+    m_camera->stop();
     log("host: camera off");
     answerLater(kRawCameraClosed);
 }
 
 void DesktopHost::cameraChange() {
-    log("host: the desktop has only one camera");
+    if (m_camera->switchToNext()) {
+        ++m_switches;
+        log("host: camera switched to %s", m_camera->currentName().c_str());
+        answerLater(kRawCameraSwitched);
+        return;
+    }
+    m_reportedNoOtherCamera = true;
+    log("host: there is no other camera");
     answerLater(kRawNoOtherCamera);
 }
 
 void DesktopHost::callPhotoAlbum() {
     std::optional<std::string> chosen = chooseAlbumPicture();
-    std::string target = engine::FileUtils::getInstance()->getWritablePath() + kAlbumFile;
+    std::string target = engine::FileUtils::getInstance()->getWritablePath() + kAlbumPictureFile;
     if (!chosen) {
         log("host: album closed without a choice");
         answerLater(kRawAlbumClosed);
         return;
     }
-    if (!writePicture(*chosen, target, false)) {
+    if (!writePicture(*chosen, target)) {
         log("host: the album picture could not be written to %s", target.c_str());
         answerLater(kRawAlbumClosed);
         return;
@@ -353,11 +416,14 @@ void DesktopHost::callPhotoAlbum() {
 std::optional<std::string> DesktopHost::chooseAlbumPicture() {
     if (m_settings.window) {
         std::vector<std::string> chooser;
+        const std::string start = withSlash(m_settings.albumStartDir);
         if (onPath("zenity")) {
             chooser = {"zenity", "--file-selection", "--title=Choose a picture",
-                       "--file-filter=Pictures (PNG) | *.png *.PNG"};
+                       "--file-filter=Pictures (PNG, JPEG) | *.png *.PNG *.jpg *.JPG *.jpeg *.JPEG"};
+            if (!start.empty()) chooser.push_back("--filename=" + start);
         } else if (onPath("kdialog")) {
-            chooser = {"kdialog", "--getopenfilename", env("HOME"), "*.png *.PNG|Pictures (PNG)"};
+            chooser = {"kdialog", "--getopenfilename", m_settings.albumStartDir,
+                       "*.png *.PNG *.jpg *.JPG *.jpeg *.JPEG|Pictures (PNG, JPEG)"};
         }
         if (!chooser.empty()) {
             std::string output;
@@ -372,16 +438,27 @@ std::optional<std::string> DesktopHost::chooseAlbumPicture() {
         }
         log("host: no file chooser (zenity or kdialog) found; the album gives its default picture");
     }
-    return m_settings.albumPicture;
+    return nextAlbumPicture();
 }
 
-bool DesktopHost::writePicture(const std::string& source, const std::string& target, bool cameraLook) {
+std::string DesktopHost::nextAlbumPicture() {
+    const std::vector<std::string> pictures = picturesAt(m_settings.albumPicture);
+    if (pictures.empty()) {
+        return m_settings.albumPicture;
+    }
+    return pictures[m_albumNext++ % pictures.size()];
+}
+
+bool DesktopHost::writePicture(const std::string& source, const std::string& target) {
     engine::Image image;
-    if (!source.empty() && !image.initWithFile(source)) {
-        log("host: %s is not a readable PNG picture; using the built-in one", source.c_str());
+    std::string error;
+    if (!source.empty() && !loadPictureFile(source, image, error)) {
+        log("host: %s is not a readable PNG or JPEG picture (%s); using the built-in one", source.c_str(),
+            error.c_str());
+        image = engine::Image();
     }
     if (image.empty()) {
-        image = builtInPicture(cameraLook);
+        image = builtInAlbumPicture();
     }
     return image.saveToFile(target);
 }
@@ -416,6 +493,11 @@ void DesktopHost::savePhotoAlbum(int kind) {
             log("host: nothing on screen to save (kind %d)", kind);
             return;
         }
+        if (kind == 0) {
+            // The photo studio's picture is drawn turned a quarter anticlockwise (the phone
+            // is held upright for it); the saved photo stands upright.
+            *image = turnedClockwise(*image);
+        }
         std::error_code ec;
         std::filesystem::create_directories(m_settings.picturesDir, ec);
         std::string path =
@@ -434,7 +516,7 @@ void DesktopHost::emailContestSend() {
     Director::getInstance()->runAtFrameEnd([this] {
         std::string attachment = m_lastSaved;
         if (attachment.empty()) {
-            attachment = engine::FileUtils::getInstance()->getWritablePath() + kCameraFile;
+            attachment = engine::FileUtils::getInstance()->getWritablePath() + kCameraPictureFile;
         }
         std::ifstream in(attachment, std::ios::binary);
         std::vector<char> picture((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "CameraFeed.h"
+
 #include "engine/Bridge.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +18,10 @@ struct SDL_Window;
 //
 // With a window the yes/no box is a real dialog, the album a file choice, pages and the
 // contest mail open in the user's programs; headless, every request is logged and answered
-// without asking (the album and the camera hand over their picture files at once).
+// without asking (the album and the camera hand over their picture files at once). The
+// camera is live: a webcam where there is one, else the configured picture (or each picture
+// of a configured folder, one camera each), else a moving test scene; the program draws it
+// behind the game's see-through surface (camera().drawUnder).
 class DesktopHost {
 public:
     struct Settings {
@@ -23,9 +29,15 @@ public:
         SDL_Window* window = nullptr;
         // Where "saved to the photo album" pictures and the contest mail go (ends in "/").
         std::string picturesDir;
-        // The camera's picture; empty for the built-in test picture.
+        // Where the album's file choice starts: the user's pictures folder.
+        std::string albumStartDir;
+        // The camera's picture file, or a folder whose pictures are so many cameras; empty
+        // for the built-in moving scene when there is no webcam.
         std::string cameraPicture;
-        // The album's picture when nobody can choose one (headless, or no file chooser).
+        // Video devices tried as webcams.
+        std::vector<std::string> webcamDevices;
+        // The album's picture when nobody can choose one (headless, or no file chooser): a
+        // file, or a folder whose pictures are handed over one after another.
         std::string albumPicture;
         // Pages the game asks for; an empty address is only logged.
         std::string ratingUrl;
@@ -37,8 +49,10 @@ public:
 
     // Settings for this run: the window as given, everything else from the environment
     // (GLAMDRIFT_PICTURES_DIR, GLAMDRIFT_CAMERA_PICTURE, GLAMDRIFT_ALBUM_PICTURE,
-    // GLAMDRIFT_RATING_URL, GLAMDRIFT_WEBVIEW_URL, GLAMDRIFT_CONTEST_ADDRESS). Pictures go to
-    // ~/Pictures/Glamdrift/ with a window and to the writable directory's "pictures/" without.
+    // GLAMDRIFT_RATING_URL, GLAMDRIFT_WEBVIEW_URL, GLAMDRIFT_CONTEST_ADDRESS). With a window
+    // pictures go to the game's folder in the user's pictures folder (`xdg-user-dir
+    // PICTURES`, else ~/Pictures); without one to the writable directory's "pictures/".
+    // Webcams are /dev/video0 to /dev/video9 (GLAMDRIFT_WEBCAMS=none: no webcam).
     static Settings settingsFromEnvironment(SDL_Window* window);
 
     explicit DesktopHost(Settings settings);
@@ -52,6 +66,8 @@ public:
     [[nodiscard]] const Settings& settings() const { return m_settings; }
     // Path of the last picture stored for the game's "save to album", empty before the first.
     [[nodiscard]] const std::string& lastSavedPicture() const { return m_lastSaved; }
+    // The live camera, for the program to draw behind the game.
+    [[nodiscard]] CameraFeed& camera() { return *m_camera; }
 
 private:
     using Args = std::vector<engine::BridgeValue>;
@@ -76,7 +92,9 @@ private:
     // None when the player cancelled.
     std::optional<std::string> chooseAlbumPicture();
     // Writes `source` (or the built-in picture when empty or unreadable) as a PNG to `target`.
-    bool writePicture(const std::string& source, const std::string& target, bool cameraLook);
+    bool writePicture(const std::string& source, const std::string& target);
+    // The next picture of the album folder, or the album file itself.
+    std::string nextAlbumPicture();
     void openExternally(const std::string& target);
 
     Settings m_settings;
@@ -84,4 +102,11 @@ private:
     std::string m_lastSaved;
     int m_savedCount = 0;
     bool m_waiting = false;
+    std::unique_ptr<CameraFeed> m_camera;
+    // What the host told the game since the camera opened: the game mirrors a picture taken
+    // after an odd number of switches, and after "no other camera", so the picture is stored
+    // mirrored the same way beforehand and the result looks like the live view.
+    int m_switches = 0;
+    bool m_reportedNoOtherCamera = false;
+    size_t m_albumNext = 0;
 };

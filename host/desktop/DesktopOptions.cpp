@@ -46,7 +46,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
 const char* usageText() {
     return "usage: glamdrift [--headless] [--seconds N] [--script FILE] [--shots DIR] [--size WxH]\n"
            "                 [--data DIR] [--assets DIR] [--lang CODE] [--demo] [--fps]\n"
-           "                 [--java-host [CLASSPATH]]\n"
+           "                 [--java-host [CLASSPATH]] [--start-scene NAME]\n"
            "  --headless      no window (also when there is no display or no window can open)\n"
            "  --seconds N     stop after N seconds (headless: the script's length, else 8 with a\n"
            "                  screenshot every 2)\n"
@@ -60,8 +60,14 @@ const char* usageText() {
            "  --fps           show the frame-rate readout in the bottom-left corner\n"
            "  --java-host [CLASSPATH]\n"
            "                  the game's host calls go to the Java host class in a JVM started\n"
-           "                  here, which prints each one (default: the classes of this build)\n";
+           "                  here, which prints each one (default: the classes of this build)\n"
+           "  --start-scene NAME\n"
+           "                  once launched, go straight to a scene: office, camera (the photo\n"
+           "                  studio's live camera), photo-frames or dress-room (a styling run's\n"
+           "                  dress room in the saved theme)\n";
 }
+
+const char* startSceneNames() { return "office, camera, photo-frames, dress-room"; }
 
 std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& out) {
     for (int i = 1; i < argc; ++i) {
@@ -112,6 +118,10 @@ std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& o
             if (!value(out.lang)) {
                 return "--lang needs a language code";
             }
+        } else if (arg == "--start-scene") {
+            if (!value(out.startScene)) {
+                return std::string("--start-scene needs a scene: ") + startSceneNames();
+            }
         } else if (arg == "--java-host") {
             // The class path is optional: what follows may be the next option.
             bool given = i + 1 < argc && std::string_view(argv[i + 1]).substr(0, 2) != "--";
@@ -119,6 +129,10 @@ std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& o
         } else {
             return "unknown option " + std::string(arg);
         }
+    }
+    if (!out.startScene.empty() && out.startScene != "office" && out.startScene != "camera" &&
+        out.startScene != "photo-frames" && out.startScene != "dress-room") {
+        return "--start-scene knows " + std::string(startSceneNames()) + ", not " + out.startScene;
     }
     return std::nullopt;
 }

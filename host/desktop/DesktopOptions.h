@@ -20,7 +20,12 @@ struct DesktopOptions {
     std::string lang;
     // --java-host: the class path of the Java host class; empty for the build's own classes.
     std::optional<std::string> javaHost;
+    // --start-scene: a scene the game moves to once it has launched (see startSceneNames()).
+    std::string startScene;
 };
+
+// The scenes --start-scene knows, for its help line.
+const char* startSceneNames();
 
 // Null error on success; otherwise a message for the user.
 std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& out);

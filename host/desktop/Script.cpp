@@ -1,7 +1,5 @@
 #include "Script.h"
 
-#include "TourScenes.h"
-
 #include "engine/FrameDriver.h"
 
 #include <algorithm>
@@ -102,12 +100,6 @@ std::optional<std::vector<ScriptCommand>> parseScript(const std::string& text, s
                 return bad("screenshot NAME (a file name, no directories)");
             }
             cmd.kind = ScriptCommand::Kind::Screenshot;
-        } else if (word == "enter") {
-            std::string extra;
-            if (!(in >> cmd.name) || (in >> extra) || !tourScene(cmd.name)) {
-                return bad("enter dress-room");
-            }
-            cmd.kind = ScriptCommand::Kind::Enter;
         } else {
             error = "line " + std::to_string(lineNo) + ": unknown command \"" + word + "\"";
             return std::nullopt;
@@ -138,8 +130,7 @@ float scriptSeconds(const std::vector<ScriptCommand>& script) {
         case ScriptCommand::Kind::Drag:
         case ScriptCommand::Kind::Pinch:
         case ScriptCommand::Kind::Turn: frames += std::max(1, FrameDriver::framesFor(c.seconds)) + 2; break;
-        case ScriptCommand::Kind::Back:
-        case ScriptCommand::Kind::Enter: frames += 1; break;
+        case ScriptCommand::Kind::Back: frames += 1; break;
         case ScriptCommand::Kind::Wait: frames += FrameDriver::framesFor(c.seconds); break;
         case ScriptCommand::Kind::Screenshot: break;
         }

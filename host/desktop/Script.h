@@ -8,12 +8,12 @@
 
 // One line of an input script. Coordinates are design points, origin bottom-left.
 struct ScriptCommand {
-    enum class Kind { Tap, Drag, Pinch, Turn, Back, Wait, Screenshot, Enter };
+    enum class Kind { Tap, Drag, Pinch, Turn, Back, Wait, Screenshot };
     Kind kind = Kind::Wait;
     engine::Vec2 a, b;      // tap/drag points; pinch/turn centre in a
     float from = 0, to = 0; // pinch distances; turn radius in from, degrees in to
     float seconds = 0;      // drag/pinch/turn duration, wait length
-    std::string name;       // screenshot file name; the scene "enter" steps into
+    std::string name;       // screenshot file name
     int line = 0;
 };
 

@@ -1,10 +1,10 @@
 // The desktop program: the game in a window with the mouse as a finger, or headless with
 // scripted input and screenshots.
 #include "AppSelection.h"
+#include "DesktopHost.h"
 #include "DesktopOptions.h"
 #include "JavaHost.h"
 #include "Script.h"
-#include "TourScenes.h"
 
 #include "engine/Application.h"
 #include "engine/Device.h"
@@ -31,11 +31,21 @@ using namespace engine;
 namespace {
 
 // Reads the frame just before it is shown: after a swap a window's back buffer holds
-// nothing we may rely on.
+// nothing we may rely on. The host's live camera, when it is on, goes into the frame right
+// after its clear, under everything the game draws: the window composes the two, as the
+// phone shows its camera behind the game's see-through surface.
 class DesktopBackend : public GLES2Backend {
 public:
     using GLES2Backend::GLES2Backend;
     void captureNextFrame(Image* into) { m_capture = into; }
+    void clearTarget(const Color4F& color) override {
+        GLES2Backend::clearTarget(color);
+        DesktopHost* host = desktopHost();
+        if (host && !boundTarget()) {
+            Director* director = Director::getInstance();
+            host->camera().drawUnder(*this, director->getWinSize(), director->getViewportRect());
+        }
+    }
     void present() override {
         if (m_capture) {
             bindTarget(nullptr);
@@ -241,10 +251,6 @@ struct Run {
             case ScriptCommand::Kind::Back: driver.back(); break;
             case ScriptCommand::Kind::Wait: runFrames(FrameDriver::framesFor(c.seconds)); break;
             case ScriptCommand::Kind::Screenshot: screenshot(c.name); break;
-            case ScriptCommand::Kind::Enter:
-                enterTourScene(c.name);
-                runFrames(1);
-                break;
             }
         }
     }
@@ -347,6 +353,10 @@ int main(int argc, char** argv) {
     if (!app || !app->applicationDidFinishLaunching()) {
         std::fprintf(stderr, "glamdrift: the application did not start\n");
         return 1;
+    }
+    if (!opt.startScene.empty() && !goToStartScene(opt.startScene)) {
+        std::fprintf(stderr, "glamdrift: no scene %s\n", opt.startScene.c_str());
+        return 2;
     }
     // After the launch step, which may have switched the readout off.
     if (opt.fps) {

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "asset_files.h"
+#include "bridge/Modeljni.h"
 #include "store/ItemLooks.h"
 #include "store/StringTotal.h"
 #include "store/_PreDefine.h"
@@ -135,6 +136,8 @@ TEST(GameNames, EveryAssetNameWrittenInTheGameSources) {
             names.insert((*it)[1].str());
     }
     ASSERT_GT(names.size(), 100u);
+    // The pictures the host writes into the writable directory are the player's, not art.
+    for (const char* hostFile : {kCameraPictureFile, kAlbumPictureFile}) names.erase(hostFile);
     for (const std::string& name : names) {
         if (name.find('%') == std::string::npos) {
             expectKnown(name);

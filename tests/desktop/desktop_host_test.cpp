@@ -24,6 +24,7 @@
 #include "DesktopHost.h"
 #include "bridge/Modeljni.h"
 #include "shell/BlackScene.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 
 #include "engine/Application.h"
@@ -31,6 +32,7 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
+#include "engine/RenderBackend.h"
 #include "engine/Scene.h"
 
 using namespace engine;
@@ -62,6 +64,8 @@ public:
                                  "GLAMDRIFT_RATING_URL", "GLAMDRIFT_WEBVIEW_URL", "GLAMDRIFT_CONTEST_ADDRESS"}) {
             unset(name);
         }
+        // A webcam on the developer's machine would answer instead of the pictures tested.
+        set("GLAMDRIFT_WEBCAMS", "none");
     }
     ~Environment() {
         for (const auto& [name, value] : m_saved) {
@@ -292,9 +296,11 @@ TEST_F(DesktopHostTest, CameraPictureIsAnsweredOnTheNextFrameAndTheWaitingIndica
     EXPECT_EQ(answeredAt, calledAt + 1);
     EXPECT_EQ(titleWhileWaiting, "Glamdrift (please wait...)");
     EXPECT_STREQ(SDL_GetWindowTitle(window), "Glamdrift");
+    // The part of the picture the turned live view shows: all of its height, the middle of
+    // its width (the 48 x 64 turned picture covers the 480 x 320 area at ten times).
     Image taken;
     ASSERT_TRUE(taken.initWithFile((dir / "keshTempSavePic.png").string()));
-    EXPECT_EQ(taken.getWidth(), 64);
+    EXPECT_EQ(taken.getWidth(), 32);
     EXPECT_EQ(taken.getHeight(), 48);
     EXPECT_TRUE(near(taken.pixelAt(10, 10), kBlue));
 }
@@ -308,7 +314,12 @@ TEST_F(DesktopHostTest, CameraCallsAnswerWithTheCodesThePhoneSends) {
     };
     const Case cases[] = {
         {"picture taken", [] { camera_Take_Picture(); }, 1},
-        {"camera closed", [] { camera_Remove(); }, 2},
+        {"camera closed",
+         [] {
+             camera_Call(1);
+             camera_Remove();
+         },
+         2},
         {"no other camera", [] { camera_rotation(); }, 6},
     };
     for (const Case& c : cases) {
@@ -316,11 +327,12 @@ TEST_F(DesktopHostTest, CameraCallsAnswerWithTheCodesThePhoneSends) {
         duringFrame(c.call);
         EXPECT_EQ(store->cameraResponse, c.result) << c.what;
     }
-    // Headless the stand-in is the built-in studio picture, full frame.
+    // Without a webcam or a picture the camera films its moving test scene (320 x 240, of
+    // which the turned view shows the middle half of the width).
     Image taken;
     ASSERT_TRUE(taken.initWithFile((dir / "keshTempSavePic.png").string()));
-    EXPECT_EQ(taken.getWidth(), 960);
-    EXPECT_EQ(taken.getHeight(), 640);
+    EXPECT_EQ(taken.getWidth(), 160);
+    EXPECT_EQ(taken.getHeight(), 240);
 }
 
 TEST_F(DesktopHostTest, AlbumHandsTheWaitingSceneThePictureFromTheEnvironment) {
@@ -343,7 +355,7 @@ TEST_F(DesktopHostTest, AlbumHandsTheWaitingSceneThePictureFromTheEnvironment) {
     EXPECT_EQ(copied.getHeight(), 40);
     EXPECT_TRUE(near(copied.pixelAt(5, 5), kGreen));
     // The scene's poll took the answer, and the indicator it switched on went off again.
-    EXPECT_EQ(harness::describe(harness::takeOpened()), harness::describe(sceneDestination(0, "the frame editor")));
+    EXPECT_EQ(harness::takeOpened(), SceneFactory::destinationOf(SceneId::FrameEdit));
     size_t on = log.find("host: waiting indicator on");
     size_t off = log.find("host: waiting indicator off");
     ASSERT_NE(on, std::string::npos) << log;
@@ -378,10 +390,10 @@ TEST_F(DesktopHostFallbackTest, WhatTheEnvironmentLacksIsLoggedAndStandsIn) {
     });
     std::string log = testing::internal::GetCapturedStderr();
 
-    EXPECT_NE(log.find("host: camera on (built-in test picture)"), std::string::npos) << log;
-    EXPECT_NE(log.find("host: " + broken.string() + " is not a readable PNG picture; using the built-in one"),
-              std::string::npos)
+    EXPECT_NE(log.find("host: camera on (built-in moving test scene)"), std::string::npos) << log;
+    EXPECT_NE(log.find("host: " + broken.string() + " is not a readable PNG or JPEG picture"), std::string::npos)
         << log;
+    EXPECT_NE(log.find("using the built-in one"), std::string::npos) << log;
     EXPECT_NE(log.find("host: rating page asked for; no address is set for the desktop"), std::string::npos) << log;
     EXPECT_NE(log.find("host: web view asked for; no address is set for the desktop"), std::string::npos) << log;
     EXPECT_NE(log.find("host: advertisement asked for; the desktop shows none"), std::string::npos) << log;
@@ -482,6 +494,241 @@ TEST_F(DesktopHostTest, YesNoBoxIsLoggedAndDeclinedHeadless) {
     EXPECT_FALSE(Director::getInstance()->isEnded());
 }
 
+// The real photographs beside the project (read-only), or none when they are not there.
+fs::path sharedPhotos() {
+    fs::path photos = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "shared/photos";
+    std::error_code ec;
+    return fs::is_directory(photos, ec) ? photos : fs::path();
+}
+
+// A copy of `jpeg` whose Exif orientation says `orientation`.
+void writeWithOrientation(const fs::path& jpeg, const fs::path& copy, uint8_t orientation) {
+    std::string data = readFile(jpeg);
+    // The orientation entry of a little-endian Exif block: tag 0x0112, SHORT, one value.
+    const std::string entry("\x12\x01\x03\x00\x01\x00\x00\x00", 8);
+    size_t at = data.find(entry);
+    ASSERT_NE(at, std::string::npos) << "no orientation entry in " << jpeg;
+    data[at + 8] = char(orientation);
+    data[at + 9] = 0;
+    std::ofstream(copy, std::ios::binary) << data;
+}
+
+TEST_F(DesktopHostTest, AlbumJpegIsTurnedUprightByItsExifOrientationAndCopiedAsPng) {
+    const fs::path photos = sharedPhotos();
+    if (photos.empty()) GTEST_SKIP() << "the shared photographs are not beside the project";
+    const fs::path jpeg = photos / "hubble_deep_field.jpg";
+    startHost();
+
+    struct Case {
+        uint8_t orientation;
+        int width, height;
+        // Where pixel (X, Y) of the upright picture comes from in the stored one (w x h).
+        std::function<std::pair<int, int>(int, int, int, int)> from;
+    };
+    const Case cases[] = {
+        {1, 1000, 872,
+         [](int x, int y, int, int) {
+             return std::pair{x, y};
+         }},
+        {6, 872, 1000,
+         [](int x, int y, int, int h) {
+             return std::pair{y, h - 1 - x};
+         }},
+        {8, 872, 1000,
+         [](int x, int y, int w, int) {
+             return std::pair{w - 1 - y, x};
+         }},
+        {3, 1000, 872,
+         [](int x, int y, int w, int h) {
+             return std::pair{w - 1 - x, h - 1 - y};
+         }},
+    };
+    Image stored;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.orientation));
+        const fs::path copy = dir / ("photo" + std::to_string(c.orientation) + ".jpg");
+        writeWithOrientation(jpeg, copy, c.orientation);
+        env.set("GLAMDRIFT_ALBUM_PICTURE", copy.string());
+        host = std::make_unique<DesktopHost>(DesktopHost::settingsFromEnvironment(nullptr));
+        host->registerMethods();
+        duringFrame([] { camera_Call(2); });
+        EXPECT_EQ(store->cameraResponse, 4);
+        Image copied;
+        ASSERT_TRUE(copied.initWithFile((dir / "keshTempSavePic2.png").string())) << "a PNG";
+        EXPECT_EQ(copied.getWidth(), c.width);
+        EXPECT_EQ(copied.getHeight(), c.height);
+        if (c.orientation == 1) {
+            stored = copied;
+            continue;
+        }
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{100, 700}, std::pair{800, 20}, std::pair{871, 999}}) {
+            if (x >= c.width || y >= c.height) continue;
+            auto [sx, sy] = c.from(x, y, stored.getWidth(), stored.getHeight());
+            EXPECT_EQ(copied.pixelAt(x, y), stored.pixelAt(sx, sy)) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(DesktopHostTest, AlbumFolderHandsOverItsPicturesOneAfterAnother) {
+    fs::path folder = dir / "album";
+    fs::create_directories(folder);
+    writePicture(folder / "a.png", kRed, 20, 10);
+    writePicture(folder / "b.PNG", kBlue, 30, 10);
+    std::ofstream(folder / "notes.txt") << "not a picture";
+    env.set("GLAMDRIFT_ALBUM_PICTURE", folder.string());
+    startHost();
+    for (Color4B expected : {kRed, kBlue, kRed}) {
+        duringFrame([] { camera_Call(3); });
+        Image copied;
+        ASSERT_TRUE(copied.initWithFile((dir / "keshTempSavePic2.png").string()));
+        EXPECT_TRUE(near(copied.pixelAt(2, 2), expected));
+    }
+}
+
+// A picture in four bands from its top down: red, green, blue, white.
+void writeBands(const fs::path& path, int width, int height) {
+    std::vector<uint8_t> pixels;
+    for (int y = 0; y < height; ++y) {
+        const Color4B bands[] = {kRed, kGreen, kBlue, Color4B{250, 250, 250, 255}};
+        const Color4B c = bands[std::min(3, y * 4 / height)];
+        for (int x = 0; x < width; ++x) pixels.insert(pixels.end(), {c.r, c.g, c.b, c.a});
+    }
+    Image image;
+    ASSERT_TRUE(image.initWithPixels(std::move(pixels), width, height, false));
+    ASSERT_TRUE(image.saveToFile(path.string()));
+}
+
+TEST_F(DesktopHostTest, LivePictureIsDrawnTurnedUnderTheGameAndOnlyWhileTheCameraIsOn) {
+    ASSERT_TRUE(harness->hasGL());
+    fs::path picture = dir / "bands.png";
+    writeBands(picture, 80, 120);
+    env.set("GLAMDRIFT_CAMERA_PICTURE", picture.string());
+    startHost();
+    RenderBackend* backend = RenderBackend::current();
+    ASSERT_NE(backend, nullptr);
+    Director* d = Director::getInstance();
+    auto drawn = [&] {
+        backend->bindTarget(nullptr);
+        backend->clearTarget(Color4F{0, 0, 0, 0});
+        host->camera().drawUnder(*backend, d->getWinSize(), d->getViewportRect());
+        Image frame;
+        backend->readPixels(frame);
+        return frame;
+    };
+    Image off = drawn();
+    EXPECT_EQ(off.pixelAt(480, 320).a, 0) << "nothing while the camera is off";
+
+    duringFrame([] { camera_Call(1); });
+    Image on = drawn();
+    ASSERT_EQ(on.getWidth(), 960);
+    // The picture's top runs up the left of the screen: its bands go from left to right.
+    EXPECT_TRUE(near(on.pixelAt(60, 320), kRed)) << int(on.pixelAt(60, 320).r);
+    EXPECT_TRUE(near(on.pixelAt(360, 320), kGreen));
+    EXPECT_TRUE(near(on.pixelAt(600, 320), kBlue));
+    EXPECT_EQ(on.pixelAt(900, 320).r, 250);
+    EXPECT_EQ(on.pixelAt(480, 20).a, 255);
+
+    duringFrame([] { camera_Remove(); });
+    EXPECT_EQ(drawn().pixelAt(480, 320).a, 0);
+}
+
+TEST_F(DesktopHostTest, TheMovingTestSceneMoves) {
+    startHost();
+    duringFrame([] { camera_Call(1); });
+    const Image first = host->camera().currentFrame();
+    harness->advance(1.0f);
+    const Image later = host->camera().currentFrame();
+    ASSERT_EQ(first.getWidth(), later.getWidth());
+    int differing = 0;
+    for (int y = 0; y < first.getHeight(); y += 4)
+        for (int x = 0; x < first.getWidth(); x += 4) differing += !near(first.pixelAt(x, y), later.pixelAt(x, y));
+    EXPECT_GT(differing, 100);
+}
+
+TEST_F(DesktopHostTest, EachPictureOfACameraFolderIsACameraToSwitchTo) {
+    fs::path folder = dir / "cameras";
+    fs::create_directories(folder);
+    writePicture(folder / "1.png", kRed, 60, 90);
+    writeBands(folder / "2.png", 60, 90);
+    env.set("GLAMDRIFT_CAMERA_PICTURE", folder.string());
+    startHost();
+    duringFrame([] { camera_Call(1); });
+    const fs::path taken = dir / "keshTempSavePic.png";
+    auto take = [&] {
+        duringFrame([] { camera_Take_Picture(); });
+        Image picture;
+        EXPECT_TRUE(picture.initWithFile(taken.string()));
+        return picture;
+    };
+    EXPECT_TRUE(near(take().pixelAt(5, 5), kRed));
+
+    store->cameraResponse = 0;
+    duringFrame([] { camera_rotation(); });
+    EXPECT_EQ(store->cameraResponse, 3) << "switched";
+    // After one switch the game mirrors the picture left to right, so it comes mirrored the
+    // same way: across, not along the bands, so they keep their order.
+    Image second = take();
+    EXPECT_TRUE(near(second.pixelAt(5, 2), kRed));
+    EXPECT_TRUE(near(second.pixelAt(5, second.getHeight() - 3), Color4B{250, 250, 250, 255}));
+
+    duringFrame([] { camera_rotation(); });
+    EXPECT_EQ(store->cameraResponse, 3);
+    EXPECT_TRUE(near(take().pixelAt(5, 5), kRed)) << "round to the first again";
+}
+
+TEST_F(DesktopHostTest, WithOneCameraSwitchingSaysThereIsNoOtherAndThePictureComesMirroredForIt) {
+    fs::path picture = dir / "bands.png";
+    writeBands(picture, 60, 90);
+    env.set("GLAMDRIFT_CAMERA_PICTURE", picture.string());
+    startHost();
+    duringFrame([] { camera_Call(1); });
+    duringFrame([] { camera_Take_Picture(); });
+    Image straight;
+    ASSERT_TRUE(straight.initWithFile((dir / "keshTempSavePic.png").string()));
+    EXPECT_TRUE(near(straight.pixelAt(5, 2), kRed));
+
+    duringFrame([] { camera_rotation(); });
+    EXPECT_EQ(store->cameraResponse, 6);
+    // The game then mirrors the picture top to bottom: it comes mirrored so beforehand.
+    duringFrame([] { camera_Take_Picture(); });
+    Image mirroredShot;
+    ASSERT_TRUE(mirroredShot.initWithFile((dir / "keshTempSavePic.png").string()));
+    EXPECT_TRUE(near(mirroredShot.pixelAt(5, 2), Color4B{250, 250, 250, 255}));
+
+    // A camera opened again starts straight, and closing a closed camera answers nothing.
+    duringFrame([] { camera_Remove(); });
+    store->cameraResponse = 0;
+    duringFrame([] { camera_Remove(); });
+    EXPECT_EQ(store->cameraResponse, 0);
+    duringFrame([] {
+        camera_Call(1);
+        camera_Take_Picture();
+    });
+    Image again;
+    ASSERT_TRUE(again.initWithFile((dir / "keshTempSavePic.png").string()));
+    EXPECT_TRUE(near(again.pixelAt(5, 2), kRed));
+}
+
+TEST_F(DesktopHostTest, ThePhotoStudiosSavedPictureStandsUpright) {
+    fs::path pictures = dir / "pictures";
+    env.set("GLAMDRIFT_PICTURES_DIR", pictures.string());
+    startHost();
+    Scene* scene = harness->scene();
+    RefPtr<ColorLayer> left = ColorLayer::create(kRed, 240, 320);
+    RefPtr<ColorLayer> right = ColorLayer::create(kBlue, 240, 320);
+    right->setPosition(Vec2(240, 0));
+    scene->addChild(left.get());
+    scene->addChild(right.get());
+    harness->step(1);
+    duringFrame([] { savePhotoAlbum(nullptr, 0); });
+    Image saved;
+    ASSERT_TRUE(saved.initWithFile(host->lastSavedPicture()));
+    // Turned a quarter clockwise: the screen's left is the picture's top.
+    EXPECT_EQ(saved.getWidth() * 3, saved.getHeight() * 2);
+    EXPECT_TRUE(near(saved.pixelAt(saved.getWidth() / 2, saved.getHeight() / 4), kRed));
+    EXPECT_TRUE(near(saved.pixelAt(saved.getWidth() / 2, saved.getHeight() * 3 / 4), kBlue));
+}
+
 // With a window, pages, the contest mail and the album's file choice open in the user's
 // programs. Whatever the environment says reaches them as one argument each, never through
 // a shell that would read it as commands.
@@ -580,6 +827,45 @@ TEST_F(DesktopHostProgramsTest, TheOtherFileChooserGetsTheHomeFolderAsItStands) 
     EXPECT_EQ((*args)[1], home);
     EXPECT_EQ(store->cameraResponse, 4);
     expectNothingInjected();
+}
+
+TEST_F(DesktopHostProgramsTest, PicturesGoToTheGamesFolderInTheUsersPicturesFolder) {
+    // Taken as it stands, whatever it holds.
+    const fs::path mine = dir / "Bilder & Fotos $HOME";
+    fs::create_directories(mine);
+    writeFakeProgram(bin / "xdg-user-dir", record, mine.string());
+    startHost(true);
+    EXPECT_EQ(host->settings().picturesDir, (mine / "Glamdrift").string() + "/");
+    EXPECT_EQ(host->settings().albumStartDir, mine.string());
+    auto args = argumentsOf(record);
+    ASSERT_TRUE(args);
+    EXPECT_EQ(*args, std::vector<std::string>{"PICTURES"});
+
+    // A desktop without a pictures folder set answers the home folder: ~/Pictures then.
+    const std::string home = (dir / "home").string();
+    env.set("HOME", home);
+    writeFakeProgram(bin / "xdg-user-dir", record, home);
+    EXPECT_EQ(DesktopHost::settingsFromEnvironment(window).picturesDir, home + "/Pictures/Glamdrift/");
+}
+
+TEST_F(DesktopHostProgramsTest, TheFileChoiceOffersJpegAndStartsInThePicturesFolder) {
+    std::string home = dir.string();
+    while (home.back() == '/') home.pop_back();
+    const fs::path mine = home + "/Pictures";
+    fs::create_directories(mine);
+    env.set("HOME", home);
+    fs::path picture = dir / "chosen.png";
+    writePicture(picture, kGreen, 10, 10);
+    writeFakeProgram(bin / "zenity", record, picture.string());
+    startHost(true);
+    duringFrame([] { camera_Call(2); });
+    auto args = argumentsOf(record);
+    ASSERT_TRUE(args);
+    ASSERT_EQ(args->size(), 4u);
+    EXPECT_NE((*args)[2].find("*.jpg"), std::string::npos) << (*args)[2];
+    EXPECT_NE((*args)[2].find("*.jpeg"), std::string::npos);
+    EXPECT_EQ((*args)[3], "--filename=" + mine.string() + "/");
+    EXPECT_EQ(store->cameraResponse, 4);
 }
 
 } // namespace

@@ -5,8 +5,6 @@
 #include <string>
 
 #include "Script.h"
-#include "TourScenes.h"
-#include "engine/FrameDriver.h"
 
 namespace {
 
@@ -46,27 +44,6 @@ TEST(Script, ManyDayLongLinesAddUpWithoutWrapping) {
     const auto script = parseScript(text, error);
     ASSERT_TRUE(script) << error;
     EXPECT_NEAR(scriptSeconds(*script), 500.0 * 86400, 500.0 * 86400 * 1e-6);
-}
-
-// The "enter" line steps a tour into a scene the office does not lead to yet.
-TEST(Script, EnterNamesAKnownSceneAndTakesAFrame) {
-    std::string error;
-    auto script = parseScript("wait 1\nenter dress-room # the dress room\nscreenshot room\n", error);
-    ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->size(), 3u);
-    EXPECT_EQ((*script)[1].kind, ScriptCommand::Kind::Enter);
-    EXPECT_EQ((*script)[1].name, "dress-room");
-    EXPECT_EQ(tourScene((*script)[1].name), SceneId::DressRoom);
-    EXPECT_NEAR(scriptSeconds(*script), (engine::FrameDriver::framesFor(1) + 1) * engine::FrameDriver::kFrameSeconds,
-                1e-9);
-}
-
-TEST(Script, EnterRefusesWhatIsNoTourScene) {
-    for (const char* line : {"enter", "enter office", "enter dress-room now", "enter Dress-Room"}) {
-        std::string error;
-        EXPECT_FALSE(parseScript(line, error)) << line;
-        EXPECT_NE(error.find("line 1: expected \"enter dress-room\""), std::string::npos) << line << ": " << error;
-    }
 }
 
 } // namespace

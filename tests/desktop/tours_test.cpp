@@ -1,4 +1,4 @@
-// What `make run` does without a display: host/desktop/tours/run.sh plays both tours headless
+// What `make run` does without a display: host/desktop/tours/run.sh plays its tours headless
 // and leaves their screenshots where it says.
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int 
     return count;
 }
 
-TEST(Tours, HeadlessRunShowsTheNewGameAndTheAgencyOffices) {
+TEST(Tours, HeadlessRunShowsTheOfficesAndThePhotoStudio) {
     // A build tree of its own that holds the real programs, so the run writes nowhere else.
     char pattern[] = "/tmp/glamdrift-tours-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -66,13 +66,30 @@ TEST(Tours, HeadlessRunShowsTheNewGameAndTheAgencyOffices) {
     const fs::path out = fs::canonical(root) / "tour";
     std::string said = readFile(log);
     EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/, " + (out / "agency").string() +
-                        "/ and " + (out / "fitting").string() + "/, and the dress rooms' in " +
-                        (out / "dress-*").string()),
+                        "/, " + (out / "fitting").string() + "/, " + (out / "photo-studio").string() + "/ and " +
+                        (out / "photo-restart").string() + "/, and the dress rooms' in " + (out / "dress-*").string()),
               std::string::npos)
         << said;
-    for (const char* shot :
-         {"new-game/logo1.png", "new-game/logo2.png", "new-game/title.png", "new-game/office-entering.png",
-          "new-game/office.png", "agency/title.png", "agency/office-entering.png", "agency/office.png"}) {
+    for (const char* shot : {"new-game/logo1.png",
+                             "new-game/logo2.png",
+                             "new-game/title.png",
+                             "new-game/office-entering.png",
+                             "new-game/office.png",
+                             "agency/title.png",
+                             "agency/office-entering.png",
+                             "agency/office.png",
+                             "photo-studio/camera.png",
+                             "photo-studio/camera-posed.png",
+                             "photo-studio/camera-switched.png",
+                             "photo-studio/result.png",
+                             "photo-studio/result-saving.png",
+                             "photo-studio/result-saved.png",
+                             "photo-studio/frames.png",
+                             "photo-studio/editor.png",
+                             "photo-studio/editor-moved.png",
+                             "photo-studio/office-framed.png",
+                             "photo-restart/office.png",
+                             "photo-restart/frames.png"}) {
         EXPECT_NE(said.find("screenshot: " + (out / shot).string()), std::string::npos) << shot;
         Image image;
         EXPECT_TRUE(image.initWithFile((out / shot).string())) << shot;
@@ -128,6 +145,26 @@ TEST(Tours, HeadlessRunShowsTheNewGameAndTheAgencyOffices) {
         EXPECT_LT(differingPixels(worn, outfit, 20, 140, 340, 640), 4000) << room;
         EXPECT_GT(differingPixels(worn, outfit, 20, 140, 340, 640), 100) << room;
     }
+    // The photo studio: the pose changed the camera view, the switch brought another picture,
+    // the save hid the buttons, and the framed photo hangs on the wall again after a restart
+    // where the agency's office shows the placeholder.
+    Image camera, posed, switched, result, saving, framed, restarted;
+    ASSERT_TRUE(camera.initWithFile((out / "photo-studio/camera.png").string()));
+    ASSERT_TRUE(posed.initWithFile((out / "photo-studio/camera-posed.png").string()));
+    ASSERT_TRUE(switched.initWithFile((out / "photo-studio/camera-switched.png").string()));
+    ASSERT_TRUE(result.initWithFile((out / "photo-studio/result.png").string()));
+    ASSERT_TRUE(saving.initWithFile((out / "photo-studio/result-saving.png").string()));
+    ASSERT_TRUE(framed.initWithFile((out / "photo-studio/office-framed.png").string()));
+    ASSERT_TRUE(restarted.initWithFile((out / "photo-restart/office.png").string()));
+    EXPECT_GT(differingPixels(camera, posed, 0, 0, 740, 640), 2000);
+    EXPECT_GT(differingPixels(posed, switched, 0, 0, 740, 640), 20000);
+    EXPECT_GT(differingPixels(result, saving, 850, 80, 950, 560), 1000);
+    EXPECT_GT(differingPixels(agency, framed, 355, 135, 435, 255), 500);
+    EXPECT_LT(differingPixels(framed, restarted, 355, 135, 435, 255), 50);
+    Image saved;
+    EXPECT_TRUE(saved.initWithFile((out / "photo-studio/saved-picture.png").string()));
+    EXPECT_EQ(saved.getWidth(), 640);
+    EXPECT_EQ(saved.getHeight(), 960);
 
     fs::remove_all(root);
 }

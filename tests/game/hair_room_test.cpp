@@ -175,7 +175,9 @@ TEST_F(HairRoomTest, BackResetsTheOutfitInBothModesAndAFittingSkipsTheModelSelec
         EXPECT_EQ(dm->lipsIndex, 0);
         h->advance(0.6f);
         EXPECT_TRUE(h->find<MakeupRoom>(kMakeupRoomTag));
-        EXPECT_FALSE(harness::takeOpened()) << "no model select on the way back";
+        // Only the makeup room opened: no model select on the way back.
+        const std::optional<Destination> opened = harness::takeOpened();
+        EXPECT_EQ(opened, sceneDestination(kMakeupRoomTag, "")) << harness::describe(opened);
         EXPECT_EQ(dm->hairRoomVisited, 0);
     }
 }

@@ -18,11 +18,14 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/ProgressTimer.h"
+#include "engine/Scene.h"
 #include "engine/Texture.h"
 #include "engine/TextureCache.h"
 #include "model/ModelLayer.h"
 #include "office/Office.h"
+#include "photo/PhotoFrameScene.h"
 #include "scene_test_app.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 
@@ -32,6 +35,15 @@ namespace {
 
 using harness::shownLevel;
 using harness::shownNumber;
+
+template <typename T> T* photo_running() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (const auto& child : scene->getChildren()) {
+        if (auto* layer = dynamic_cast<T*>(child.get())) return layer;
+    }
+    return nullptr;
+}
 
 class OfficeTest : public ::testing::Test {
 protected:
@@ -304,7 +316,7 @@ TEST_F(OfficeTest, OverlappingAreasActInTheTouchOrder) {
     using Area = Rect Office::*;
     const Area all[] = {&Office::pictureRect, &Office::fashionShowRect, &Office::fittingRect, &Office::modelRect,
                         &Office::questRect,   &Office::awardRect,       &Office::frameRectA,  &Office::frameRectB};
-    const std::string frames = harness::describe(sceneDestination(0, "photo frame scene"));
+    const std::string frames = harness::describe(SceneFactory::destinationOf(SceneId::PhotoFrames));
     const std::string web = "callWebView";
     struct Case {
         std::vector<Area> under; // the areas under the finger
@@ -352,10 +364,8 @@ TEST_F(OfficeTest, ButtonsOpenTheirTargetAndLeaveTheOfficeAlone) {
         Destination opened;
     };
     const Case cases[] = {
-        {&Office::pictureRect, sceneDestination(0, "photo frame scene")},
         {&Office::modelRect, popupDestination(12, "model popup")},
         {&Office::fashionShowRect, popupDestination(2, "show popup")},
-        {&Office::frameRectA, sceneDestination(0, "photo frame scene")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(harness::describe(c.opened));
@@ -391,6 +401,23 @@ TEST_F(OfficeTest, ButtonsOpenTheirTargetAndLeaveTheOfficeAlone) {
     harness::forgetOpened();
     enter();
     EXPECT_EQ(harness::takeOpened(), layerDestination(kRewardLayerTag, "reward layer"));
+}
+
+// The picture button and both framed photos lead to the photo frames, cross-faded in 0.5 s.
+TEST_F(OfficeTest, PictureButtonAndFramedPhotosCrossFadeToThePhotoFrames) {
+    for (Rect Office::*area : {&Office::pictureRect, &Office::frameRectA, &Office::frameRectB}) {
+        Office* office = enter();
+        h->advance(0.7f);
+        const Rect r = office->*area;
+        harness::forgetOpened();
+        recorder->clearCalls();
+        h->tap({r.midX(), r.midY()});
+        EXPECT_EQ(harness::takeOpened(), SceneFactory::destinationOf(SceneId::PhotoFrames));
+        EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"button_2.ogg"}));
+        EXPECT_EQ(photo_running<PhotoFrameScene>(), nullptr) << "still fading";
+        h->advance(0.5f);
+        EXPECT_NE(photo_running<PhotoFrameScene>(), nullptr);
+    }
 }
 
 // The lettered buttons come in each language's own art (a missing one fails the harness).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "OpenedTarget.h"
 #include "engine/ProgramName.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include "shell/GameApplication.h"
 #include "shell/LogoScene.h"
 #include "shell/MainScene.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 
 #include "HostCallLog.h"
@@ -24,6 +26,7 @@
 #include "engine/Bridge.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/Image.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
@@ -437,14 +440,21 @@ TEST(Startup, BlackSceneOpensTheAlbumOrCameraAndWaits) {
     h->back();
     EXPECT_EQ(host.take(), Calls{"showYesNoBox|Game End|Are you want to quit the game?|Yes|No"});
 
-    for (int answer : {4, 5}) {
+    // A picture chosen opens the frame editor; an album closed goes back to the frames.
+    Image chosen;
+    ASSERT_TRUE(chosen.initWithPixels(std::vector<uint8_t>(40 * 30 * 4, 200), 40, 30, false));
+    ASSERT_TRUE(chosen.saveToFile(store->getFilePath("keshTempSavePic2.png")));
+    for (auto [answer, next] : {std::pair{4, SceneId::FrameEdit}, std::pair{5, SceneId::PhotoFrames}}) {
         Director::getInstance()->replaceScene(BlackScene::scene());
         h->step();
         black = runningLayer<BlackScene>();
         ASSERT_NE(black, nullptr);
+        harness::forgetOpened();
         store->cameraResponse = answer;
         h->step();
-        EXPECT_FALSE(black->isScheduled("androidCheckRoot")) << "response " << answer;
+        // The waiting scene has gone (and its poll with it).
+        EXPECT_EQ(runningLayer<BlackScene>(), nullptr) << "response " << answer;
+        EXPECT_EQ(harness::takeOpened(), SceneFactory::destinationOf(next)) << "response " << answer;
     }
 }
 

@@ -2,7 +2,8 @@
 
 // What the player's last action opened, in the terms the stage shows: a popup of some kind,
 // a scene or a layer with its tag. Targets that are not in the game yet are read from the
-// game's record of requests for them, so a test asserts the target the same way before and
+// game's record of requests for them, and scenes that are from the scene factory's record
+// of the last scene it moved to, so a test asserts the target the same way before and
 // after it lands; only this helper learns where to look for a new one. Game tests only.
 
 #include <optional>
@@ -12,17 +13,24 @@
 #include "common/Destination.h"
 #include "common/GameTags.h"
 #include "engine/Node.h"
+#include "shell/SceneFactory.h"
 
 namespace harness {
 
 // The target opened since the last call (or since forgetOpened), if any; reading it forgets it.
+// A target not built yet comes first: it is what the action asked for last.
 inline std::optional<Destination> takeOpened() {
     std::optional<Destination> opened = lastUnbuiltRequest();
+    if (!opened && SceneFactory::lastRequest()) opened = SceneFactory::destinationOf(*SceneFactory::lastRequest());
     forgetUnbuiltRequest();
+    SceneFactory::forgetLastRequest();
     return opened;
 }
 
-inline void forgetOpened() { forgetUnbuiltRequest(); }
+inline void forgetOpened() {
+    forgetUnbuiltRequest();
+    SceneFactory::forgetLastRequest();
+}
 
 // The same, for an action taken in the room tagged `fromRoom`: when another room has
 // replaced it on the stage, that room is what opened (whatever the new room itself asks for

@@ -2,9 +2,9 @@
 # What `make run` starts. With options, or with a display, it is just the game program (a
 # window). Without a display it plays the tours of this folder headless and says where their
 # screenshots are: a new game from its logos to its office, the office of a game further on,
-# a free fitting from the office into the dress room, and the dress room of each theme with
-# every tab open; the saves of all but the first are written first by savegen through the
-# game's own store.
+# a free fitting from the office into the dress room, the dress room of each theme with every
+# tab open, and the photo studio; the saves of all but the first are written first by savegen
+# through the game's own store.
 set -euo pipefail
 
 build=${1:?usage: run.sh BUILD_DIR [glamdrift options]}
@@ -19,10 +19,12 @@ out="$(cd "$build" && pwd)/tour"
 rm -rf "$out"
 mkdir -p "$out"
 
-# Runs one tour; the game's log goes to NAME.log beside its screenshots folder.
+# Runs one tour (further arguments go to the game); the game's log goes to NAME.log beside
+# its screenshots folder.
 tour() {
     local name=$1
-    if ! "$program" --headless --script "$tours/$name.txt" --shots "$out/$name" --data "$out/data/$name" \
+    shift
+    if ! "$program" --headless --script "$tours/$name.txt" --shots "$out/$name" --data "$out/data/$name" "$@" \
         >>"$out/$name.log" 2>&1; then
         tail -n 20 "$out/$name.log" >&2
         echo "the $name tour failed; its log is $out/$name.log" >&2
@@ -53,6 +55,40 @@ for theme in couture:0 jeans:1 hiphop:2 punk:3 wedding:4; do
         cat "$out/$name.log" >&2
         exit 1
     fi
-    tour "$name"
+    tour "$name" --start-scene dress-room
 done
-echo "screenshots are in $out/new-game/, $out/agency/ and $out/fitting/, and the dress rooms' in $out/dress-*/ (the game's logs beside them)"
+
+# The photo studio: the camera over real photographs (the ones beside the project when they
+# are there, else the built-in pictures), the result and its save, the frames with the album's
+# JPEG, then the same game started again.
+photos="$tours/../../../../shared/photos"
+studio="$out/data/photo-studio"
+if ! "$build/tools/savegen/savegen" --data "$studio" --model 5 --coins 300 --diamonds 2 --level 4 --progress 70 \
+    --tutorial done >>"$out/photo-studio.log" 2>&1; then
+    cat "$out/photo-studio.log" >&2
+    exit 1
+fi
+camera_env=()
+if [ -d "$photos" ]; then
+    camera_env=(GLAMDRIFT_CAMERA_PICTURE="$(cd "$photos" && pwd)" GLAMDRIFT_ALBUM_PICTURE="$(cd "$photos" && pwd)/hubble_deep_field.jpg")
+fi
+photo_tour() {
+    local name=$1
+    shift
+    if ! env GLAMDRIFT_WEBCAMS=none "${camera_env[@]}" "$program" --headless --script "$tours/$name.txt" \
+        --shots "$out/$name" --data "$studio" "$@" >>"$out/$name.log" 2>&1; then
+        tail -n 20 "$out/$name.log" >&2
+        echo "the $name tour failed; its log is $out/$name.log" >&2
+        exit 1
+    fi
+    grep '^screenshot: ' "$out/$name.log" || true
+}
+photo_tour photo-studio --start-scene camera
+# The picture the save stored for the player, beside the screenshots.
+saved=$(ls "$studio/pictures/"glamdrift-*.png 2>/dev/null | head -n 1 || true)
+if [ -n "$saved" ]; then
+    cp "$saved" "$out/photo-studio/saved-picture.png"
+    echo "saved picture: $out/photo-studio/saved-picture.png"
+fi
+photo_tour photo-restart
+echo "screenshots are in $out/new-game/, $out/agency/, $out/fitting/, $out/photo-studio/ and $out/photo-restart/, and the dress rooms' in $out/dress-*/ (the game's logs beside them)"
