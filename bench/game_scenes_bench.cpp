@@ -1,8 +1,10 @@
 // The game's own scenes against the frame budget: the launch step up to the first drawn
 // frame, and a frame (time phase, drawing, and a one-pixel read-back that waits for the
-// GPU) on the title, the office, the dress room with its busiest tab (the jewel picker's
-// nine thumbnails and six arrows over a dressed model) zoomed in and out, and the photo
-// studio's four scenes, at 960 x 640 headless. The host bridge has no desktop host behind
+// GPU) on the title, the office, the makeup room (idle, and while a stroke is painted: the
+// finger moves every frame, the brush erases the snapshot and sparkles pile up as they do
+// under a real finger), the hair room, the dress room with its busiest tab (the jewel
+// picker's nine thumbnails and six arrows over a dressed model) zoomed in and out, and the
+// photo studio's four scenes, at 960 x 640 headless. The host bridge has no desktop host behind
 // it here, so host calls go unanswered, as they cost nothing in play.
 #include "BenchContext.h"
 
@@ -23,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +37,14 @@ namespace {
 constexpr float kTitleAt = 8.0f;
 // The title's start button, in design points of a 480 x 320 screen.
 constexpr Vec2 kStartButton{240, 50.5f};
+// The office's fitting button, the makeup room's eyebrow colour and next button.
+constexpr Vec2 kFittingButton{379, 25};
+constexpr Vec2 kEyebrowColour{333, 155.5f};
+constexpr Vec2 kMakeupNext{417, 36.5f};
+// The stick as it is handed out, and two points that put its tip on the left eyebrow.
+constexpr Vec2 kStick{150, 130};
+constexpr Vec2 kBrowStart{78, 118};
+constexpr Vec2 kBrowEnd{118, 118};
 
 void freshGame() {
     Director* director = Director::getInstance();
@@ -76,7 +87,8 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
     }
 }
 
-void measureFrames(benchmark::State& state, const std::function<void(FrameDriver&)>& reach) {
+void measureFrames(benchmark::State& state, const std::function<void(FrameDriver&)>& reach,
+                   const std::function<void(FrameDriver&, int)>& eachFrame = {}) {
     bench::HeadlessGL& gl = bench::headlessGL();
     if (!gl.ok()) {
         state.SkipWithError("no headless GLES2 context");
@@ -88,7 +100,9 @@ void measureFrames(benchmark::State& state, const std::function<void(FrameDriver
     FrameDriver driver;
     reach(driver);
     Scene* reached = Director::getInstance()->getRunningScene();
+    int frame = 0;
     for (auto _ : state) {
+        if (eachFrame) eachFrame(driver, frame++);
         drawnFrame();
     }
     if (Director::getInstance()->getRunningScene() != reached) {
@@ -108,6 +122,49 @@ void BM_OfficeFrame(benchmark::State& state) {
         driver.advance(kTitleAt);
         driver.tap(kStartButton);
         driver.advance(3);
+    });
+}
+
+// A game past its tutorial with model 3, in the office, then its fitting button.
+void reachMakeupRoom(FrameDriver& driver) {
+    driver.advance(kTitleAt);
+    driver.tap(kStartButton);
+    driver.advance(3);
+    DataManager* dm = DataManager::getInstance();
+    dm->tutorialActive = 0;
+    dm->currentModel = 3;
+    dm->models[3].hired = 1;
+    driver.tap(kFittingButton);
+    driver.advance(1);
+}
+
+void BM_MakeupRoomFrame(benchmark::State& state) { measureFrames(state, reachMakeupRoom); }
+
+void BM_MakeupRoomPaintingFrame(benchmark::State& state) {
+    measureFrames(
+        state,
+        [](FrameDriver& driver) {
+            reachMakeupRoom(driver);
+            driver.tap(kEyebrowColour);
+            driver.step();
+            driver.touchDown(0, kStick);
+            driver.step();
+            driver.touchMove(0, kBrowStart);
+            driver.step();
+        },
+        [](FrameDriver& driver, int frame) {
+            // Back and forth along the brow, 2 points a frame.
+            const float t = float(frame % 40) / 20.0f;
+            const float k = t <= 1 ? t : 2 - t;
+            driver.touchMove(0, kBrowStart + (kBrowEnd - kBrowStart) * k);
+        });
+}
+
+void BM_HairRoomFrame(benchmark::State& state) {
+    measureFrames(state, [](FrameDriver& driver) {
+        reachMakeupRoom(driver);
+        driver.tap(kMakeupNext);
+        driver.advance(1);
     });
 }
 
@@ -217,6 +274,9 @@ void BM_FrameEditorFrame(benchmark::State& state) {
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TitleFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_OfficeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MakeupRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MakeupRoomPaintingFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_HairRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DressRoomJewelsZoomedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DressRoomJewelsWholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CameraFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

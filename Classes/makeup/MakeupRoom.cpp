@@ -54,7 +54,7 @@ const char* stickImage(ModelSprite slot) {
     }
 }
 
-void addSparkle(Node* room, RefPtr<ParticleSystem> sparkle) {
+void addSparkle(Node* room, const RefPtr<ParticleSystem>& sparkle) {
     if (!sparkle) return;
     // A stroke makes one per movement; each goes when its burst is over.
     sparkle->setAutoRemoveOnFinish(true);

@@ -47,7 +47,7 @@ int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int 
     return count;
 }
 
-TEST(Tours, HeadlessRunShowsTheOfficesAndThePhotoStudio) {
+TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
     // A build tree of its own that holds the real programs, so the run writes nowhere else.
     char pattern[] = "/tmp/glamdrift-tours-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -66,7 +66,7 @@ TEST(Tours, HeadlessRunShowsTheOfficesAndThePhotoStudio) {
     const fs::path out = fs::canonical(root) / "tour";
     std::string said = readFile(log);
     EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/, " + (out / "agency").string() +
-                        "/, " + (out / "fitting").string() + "/, " + (out / "photo-studio").string() + "/ and " +
+                        "/, " + (out / "styling").string() + "/, " + (out / "photo-studio").string() + "/ and " +
                         (out / "photo-restart").string() + "/, and the dress rooms' in " + (out / "dress-*").string()),
               std::string::npos)
         << said;
@@ -78,6 +78,16 @@ TEST(Tours, HeadlessRunShowsTheOfficesAndThePhotoStudio) {
                              "agency/title.png",
                              "agency/office-entering.png",
                              "agency/office.png",
+                             "styling/makeup-room.png",
+                             "styling/makeup-eyes.png",
+                             "styling/makeup-brows.png",
+                             "styling/makeup-painted.png",
+                             "styling/hair-room.png",
+                             "styling/hair-worn.png",
+                             "styling/hair-page-2.png",
+                             "styling/dress-room.png",
+                             "styling/dress-shoes-tab.png",
+                             "styling/dress-outfit.png",
                              "photo-studio/camera.png",
                              "photo-studio/camera-posed.png",
                              "photo-studio/camera-switched.png",
@@ -109,16 +119,22 @@ TEST(Tours, HeadlessRunShowsTheOfficesAndThePhotoStudio) {
     EXPECT_GT(differingPixels(fresh, agency, 60, 0, 620, 50), 200);
     EXPECT_LT(differingPixels(fresh, agency, 560, 120, 900, 320), 200);
 
-    // The fitting walks from the office through the makeup and hair rooms into the dress room.
-    for (const char* shot : {"makeup-room", "hair-room", "dress-room", "shoes-tab", "outfit"}) {
-        EXPECT_NE(said.find("screenshot: " + (out / "fitting" / (std::string(shot) + ".png")).string()),
-                  std::string::npos)
-            << shot;
-    }
-    Image hairRoom, dressRoom;
-    ASSERT_TRUE(hairRoom.initWithFile((out / "fitting/hair-room.png").string()));
-    ASSERT_TRUE(dressRoom.initWithFile((out / "fitting/dress-room.png").string()));
-    EXPECT_GT(differingPixels(hairRoom, dressRoom, 0, 0, 960, 640), 20000);
+    // The fitting button led to the makeup room, where the face took its new colours; then to
+    // the hair room, where she took a hair style and the picker (a fitting: no frames) stayed.
+    Image makeup, painted, hair, worn;
+    ASSERT_TRUE(makeup.initWithFile((out / "styling/makeup-room.png").string()));
+    ASSERT_TRUE(painted.initWithFile((out / "styling/makeup-painted.png").string()));
+    ASSERT_TRUE(hair.initWithFile((out / "styling/hair-room.png").string()));
+    ASSERT_TRUE(worn.initWithFile((out / "styling/hair-worn.png").string()));
+    EXPECT_GT(differingPixels(agency, makeup, 0, 120, 960, 640), 20000);
+    EXPECT_GT(differingPixels(makeup, painted, 120, 290, 360, 480), 300);
+    EXPECT_GT(differingPixels(makeup, hair, 0, 120, 960, 640), 5000);
+    EXPECT_GT(differingPixels(hair, worn, 60, 140, 360, 640), 3000);
+    EXPECT_LT(differingPixels(hair, worn, 420, 160, 900, 520), 50);
+    // Its next went on into the dress room.
+    Image dressRoom;
+    ASSERT_TRUE(dressRoom.initWithFile((out / "styling/dress-room.png").string()));
+    EXPECT_GT(differingPixels(worn, dressRoom, 0, 0, 960, 640), 20000);
 
     // Each theme's dress room: every tab was opened, and the tabs that dress the face zoomed
     // the model in (the left of the screen changes from the small whole model to the face).
@@ -136,14 +152,14 @@ TEST(Tours, HeadlessRunShowsTheOfficesAndThePhotoStudio) {
             const fs::path file = out / room / (shot + ".png");
             EXPECT_NE(said.find("screenshot: " + file.string()), std::string::npos) << file;
         }
-        Image worn, jewels, outfit;
-        ASSERT_TRUE(worn.initWithFile((out / room / "dress-worn.png").string())) << room;
+        Image dressed, jewels, outfit;
+        ASSERT_TRUE(dressed.initWithFile((out / room / "dress-worn.png").string())) << room;
         ASSERT_TRUE(jewels.initWithFile((out / room / "jewel-tab.png").string())) << room;
         ASSERT_TRUE(outfit.initWithFile((out / room / "outfit.png").string())) << room;
-        EXPECT_GT(differingPixels(worn, jewels, 20, 140, 340, 640), 8000) << room;
+        EXPECT_GT(differingPixels(dressed, jewels, 20, 140, 340, 640), 8000) << room;
         // Back on the dress tab the model is whole again, now with her accessories.
-        EXPECT_LT(differingPixels(worn, outfit, 20, 140, 340, 640), 4000) << room;
-        EXPECT_GT(differingPixels(worn, outfit, 20, 140, 340, 640), 100) << room;
+        EXPECT_LT(differingPixels(dressed, outfit, 20, 140, 340, 640), 4000) << room;
+        EXPECT_GT(differingPixels(dressed, outfit, 20, 140, 340, 640), 100) << room;
     }
     // The photo studio: the pose changed the camera view, the switch brought another picture,
     // the save hid the buttons, and the framed photo hangs on the wall again after a restart

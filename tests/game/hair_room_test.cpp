@@ -18,6 +18,7 @@
 #include "makeup/MakeupRoom.h"
 #include "model/ModelLayer.h"
 #include "pickers/HairLayer.h"
+#include "pickers/MakeupLayer.h"
 #include "scene_test_app.h"
 #include "store/DataManager.h"
 
@@ -193,4 +194,35 @@ TEST_F(HairRoomTest, ButtonsAreDeadUnderAPopup) {
     EXPECT_TRUE(recorder->playedEffects().empty());
     h->advance(0.6f);
     EXPECT_TRUE(h->find(kHairRoomTag));
+}
+
+// While the tutorial runs, the rooms leave their buttons and pickers to it: the back button
+// is dimmed, the next/back menu and the picker take no touches, and the tutorial's layer is
+// asked for with the room's stage.
+TEST_F(HairRoomTest, BothRoomsLeaveTheirButtonsToTheTutorial) {
+    dm->tutorialActive = 1;
+    dm->popupOpen = 1;
+    Director::getInstance()->replaceScene(MakeupRoom::scene());
+    h->step();
+    auto* makeup = h->find<MakeupRoom>(kMakeupRoomTag);
+    ASSERT_TRUE(makeup);
+    EXPECT_EQ(dm->popupOpen, 0);
+    EXPECT_EQ(harness::takeOpened(), layerDestination(kTutorialLayerTag, ""));
+    EXPECT_FALSE(makeup->buttonMenu->isEnabled());
+    EXPECT_EQ(makeup->buttonMenu->getChildren()[1]->getOpacity(), 100);
+    EXPECT_FALSE(makeup->makeupLayer->isTouchEnabled());
+    EXPECT_TRUE(makeup->isTouchEnabled());
+
+    ASSERT_TRUE(enter());
+    EXPECT_EQ(harness::takeOpened(), layerDestination(kTutorialLayerTag, ""));
+    EXPECT_FALSE(room->buttonMenu->isEnabled());
+    EXPECT_EQ(room->buttonMenu->getChildren()[1]->getOpacity(), 100);
+    EXPECT_FALSE(room->hairLayer->isTouchEnabled());
+    // The tutorial puts the hair on itself and presses next.
+    room->modelLayer->setMakeup(ModelSprite::Hair, 0);
+    room->nextTouched();
+    // The dress room that comes in asks for its own tutorial stage; what the hair room opened
+    // is the dress room itself.
+    h->advance(0.6f);
+    EXPECT_EQ(harness::takeOpened(*h, kHairRoomTag), sceneDestination(kDressRoomTag, ""));
 }

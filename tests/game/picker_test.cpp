@@ -373,3 +373,28 @@ TEST_F(PickerTest, MakeupRowsFrameTheSavedColourOnlyWhereItIsShown) {
     EXPECT_FALSE(makeup->frameOf(MakeupLayer::kEyesRow));
     EXPECT_TRUE(makeup->frameOf(MakeupLayer::kLipsRow));
 }
+
+TEST_F(PickerTest, FaceSpritesOfTheMakeupPickerRecordTheColourAndSitOnTheFace) {
+    struct Case {
+        RefPtr<Sprite> (*build)(int, int);
+        int32_t DataManager::*saved;
+        const char* image;
+        Vec2 at;
+    };
+    const Case cases[] = {
+        {MakeupLayer::setMasqueradeEyes, &DataManager::eyeIndex, "guest5_eyes3.png", {129, 717.5f}},
+        {MakeupLayer::setMasqueradeEyebrows, &DataManager::eyebrowIndex, "guest5_eyebrows3.png", {129.5f, 723}},
+        {MakeupLayer::setMasqueradeLips, &DataManager::lipsIndex, "guest5_lips3.png", {129.5f, 691.5f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        dm->*c.saved = 0;
+        RefPtr<Sprite> face = c.build(5, 3);
+        ASSERT_TRUE(face);
+        EXPECT_EQ(dm->*c.saved, 3);
+        EXPECT_EQ(face->getTexture(), image(c.image));
+        EXPECT_EQ(face->getPosition(), c.at);
+        EXPECT_EQ(face->getZOrder(), 2);
+        EXPECT_FALSE(face->getParent());
+    }
+}

@@ -2,8 +2,13 @@
 
 const std::vector<MonkeyScene>& monkeyScenes() {
     static const std::vector<MonkeyScene> scenes = {
-        {"logo", SceneId::Logo},     {"title", SceneId::Title},          {"office", SceneId::Office},
-        {"waiting", SceneId::Black}, {"dress room", SceneId::DressRoom},
+        {"logo", SceneId::Logo},
+        {"title", SceneId::Title},
+        {"office", SceneId::Office},
+        {"waiting", SceneId::Black},
+        {"makeup room", SceneId::MakeupRoom},
+        {"hair room", SceneId::HairRoom},
+        {"dress room", SceneId::DressRoom},
     };
     return scenes;
 }

@@ -2,8 +2,8 @@
 # What `make run` starts. With options, or with a display, it is just the game program (a
 # window). Without a display it plays the tours of this folder headless and says where their
 # screenshots are: a new game from its logos to its office, the office of a game further on,
-# a free fitting from the office into the dress room, the dress room of each theme with every
-# tab open, and the photo studio; the saves of all but the first are written first by savegen
+# a free fitting from the office through the makeup and hair rooms into the dress room, the
+# dress room of each theme with every tab open, and the photo studio; the saves of all but the first are written first by savegen
 # through the game's own store.
 set -euo pipefail
 
@@ -40,14 +40,11 @@ if ! "$build/tools/savegen/savegen" --data "$out/data/agency" --model 3 --coins 
     exit 1
 fi
 tour agency
-# A free fitting from the office into the dress room, and one dress-room tour per theme on a
-# save of that theme.
-if ! "$build/tools/savegen/savegen" --data "$out/data/fitting" --model 3 --coins 1250 --diamonds 15 --level 7 \
-    --progress 40 --tutorial done >>"$out/fitting.log" 2>&1; then
-    cat "$out/fitting.log" >&2
-    exit 1
-fi
-tour fitting
+# The styling rooms, on a copy of the same save.
+mkdir -p "$out/data/styling"
+cp "$out/data/agency/"Catwalkery* "$out/data/styling/"
+tour styling
+# One dress-room tour per theme, on a save of that theme.
 for theme in couture:0 jeans:1 hiphop:2 punk:3 wedding:4; do
     name=dress-${theme%%:*}
     if ! "$build/tools/savegen/savegen" --data "$out/data/$name" --model 3 --coins 1250 --diamonds 15 --level 7 \
@@ -91,4 +88,4 @@ if [ -n "$saved" ]; then
     echo "saved picture: $out/photo-studio/saved-picture.png"
 fi
 photo_tour photo-restart
-echo "screenshots are in $out/new-game/, $out/agency/, $out/fitting/, $out/photo-studio/ and $out/photo-restart/, and the dress rooms' in $out/dress-*/ (the game's logs beside them)"
+echo "screenshots are in $out/new-game/, $out/agency/, $out/styling/, $out/photo-studio/ and $out/photo-restart/, and the dress rooms' in $out/dress-*/ (the game's logs beside them)"
