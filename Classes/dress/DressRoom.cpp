@@ -132,6 +132,8 @@ DressTabPicker DressRoom::tabPicker(int tab) const {
 void DressRoom::setLayer() {
     for (const RefPtr<Sprite>& tab : tabs) tab->removeFromParent(true);
     tabs.clear();
+    // A tab cut off in its rise never hands the touches back: the new tabs do.
+    touchedStateFalse();
     restoreGarments();
 
     const std::span<const DressTab> themeTabs = dressTabs(DataManager::getInstance()->currentTheme);

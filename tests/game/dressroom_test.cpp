@@ -580,3 +580,20 @@ TEST_F(DressRoomTest, AThemeChangeRebuildsTheTabsAndAThemeOpeningThePicker) {
     EXPECT_EQ(tops->row(0).currentPage, 1);
     EXPECT_EQ(h->findAll(kDressPickerTag).size(), 1u);
 }
+
+TEST_F(DressRoomTest, ATabCutOffInItsRiseByAThemeChangeLeavesTheTouchesOn) {
+    dm->currentTheme = 1;
+    ASSERT_TRUE(enter());
+    // The bag tab shows the whole model, as the dress tab did: only the tab moves. The theme
+    // popup's choice lands while it is still rising (the theme button is a menu of its own,
+    // not held by the room's touches).
+    h->tap(tabPoint(4));
+    ASSERT_FALSE(room->isTouchEnabled());
+    ASSERT_FALSE(room->zoomed);
+    dm->currentTheme = 4;
+    room->rebuildPicker();
+    h->advance(0.6f);
+    EXPECT_TRUE(room->isTouchEnabled());
+    tapTab(2);
+    EXPECT_EQ(room->selectedTab, 2);
+}
