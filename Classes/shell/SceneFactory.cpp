@@ -30,10 +30,10 @@ RefPtr<Scene> create(SceneId id) {
     case SceneId::Logo: return LogoScene::scene();
     case SceneId::Title: return MainScene::scene();
     case SceneId::Office: return Office::scene();
-    case SceneId::DressRoom: return DressRoom::scene();
     case SceneId::Black: return BlackScene::scene();
     case SceneId::MakeupRoom: return MakeupRoom::scene();
     case SceneId::HairRoom: return HairRoom::scene();
+    case SceneId::DressRoom: return DressRoom::scene();
     case SceneId::CameraUI: return CameraUIScene::scene();
     case SceneId::CameraSave: return CameraSaveScene::scene();
     case SceneId::PhotoFrames: return PhotoFrameScene::scene();
@@ -65,10 +65,10 @@ Destination destinationOf(SceneId id) {
     case SceneId::Logo: return sceneDestination(0, "logo scene");
     case SceneId::Title: return sceneDestination(0, "title scene");
     case SceneId::Office: return sceneDestination(kOfficeTag, "office");
+    case SceneId::Black: return sceneDestination(0, "waiting scene");
     case SceneId::MakeupRoom: return sceneDestination(kMakeupRoomTag, "makeup room");
     case SceneId::HairRoom: return sceneDestination(kHairRoomTag, "hair room");
     case SceneId::DressRoom: return sceneDestination(kDressRoomTag, "dress room");
-    case SceneId::Black: return sceneDestination(0, "waiting scene");
     case SceneId::CameraUI: return sceneDestination(0, "camera scene");
     case SceneId::CameraSave: return sceneDestination(0, "photo result scene");
     case SceneId::PhotoFrames: return sceneDestination(0, "photo frame scene");

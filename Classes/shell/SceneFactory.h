@@ -17,10 +17,11 @@ enum class SceneId {
     Logo,
     Title,
     Office,
-    DressRoom,
     Black,
+    // The styling rooms.
     MakeupRoom,
     HairRoom,
+    DressRoom,
     // The photo studio: the live camera, the photo result, the frame gallery and editor.
     CameraUI,
     CameraSave,

@@ -20,6 +20,7 @@
 #include "pickers/HairLayer.h"
 #include "pickers/MakeupLayer.h"
 #include "scene_test_app.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 
 using namespace engine;
@@ -176,9 +177,8 @@ TEST_F(HairRoomTest, BackResetsTheOutfitInBothModesAndAFittingSkipsTheModelSelec
         EXPECT_EQ(dm->lipsIndex, 0);
         h->advance(0.6f);
         EXPECT_TRUE(h->find<MakeupRoom>(kMakeupRoomTag));
-        // Only the makeup room opened: no model select on the way back.
-        const std::optional<Destination> opened = harness::takeOpened();
-        EXPECT_EQ(opened, sceneDestination(kMakeupRoomTag, "")) << harness::describe(opened);
+        // The makeup room, and nothing it asked for as it opened: no model select.
+        EXPECT_EQ(harness::takeOpened(), SceneFactory::destinationOf(SceneId::MakeupRoom));
         EXPECT_EQ(dm->hairRoomVisited, 0);
     }
 }
@@ -223,6 +223,5 @@ TEST_F(HairRoomTest, BothRoomsLeaveTheirButtonsToTheTutorial) {
     room->nextTouched();
     // The dress room that comes in asks for its own tutorial stage; what the hair room opened
     // is the dress room itself.
-    h->advance(0.6f);
-    EXPECT_EQ(harness::takeOpened(*h, kHairRoomTag), sceneDestination(kDressRoomTag, ""));
+    EXPECT_EQ(harness::takeOpenedScene(), sceneDestination(kDressRoomTag, ""));
 }

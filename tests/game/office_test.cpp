@@ -328,7 +328,7 @@ TEST_F(OfficeTest, OverlappingAreasActInTheTouchOrder) {
           &Office::frameRectA},
          {"popup 2"}},
         {{&Office::fittingRect, &Office::modelRect, &Office::questRect, &Office::awardRect},
-         {harness::describe(sceneDestination(kMakeupRoomTag, "room"))}},
+         {harness::describe(SceneFactory::destinationOf(SceneId::MakeupRoom))}},
         {{&Office::modelRect, &Office::questRect, &Office::frameRectB}, {"popup 12"}},
         {{&Office::questRect, &Office::awardRect, &Office::frameRectA}, {"popup 1"}},
         {{&Office::awardRect, &Office::frameRectA}, {web, frames}},
@@ -347,7 +347,7 @@ TEST_F(OfficeTest, OverlappingAreasActInTheTouchOrder) {
         harness::forgetOpened();
         h->tap(finger);
         std::vector<std::string> acted = hostCalls;
-        if (std::optional<Destination> opened = harness::takeOpened(*h, kOfficeTag)) {
+        if (std::optional<Destination> opened = harness::takeOpenedScene()) {
             acted.push_back(harness::describe(opened));
         }
         EXPECT_EQ(acted, cases[i].acted);

@@ -9,10 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "AppHarness.h"
 #include "common/Destination.h"
-#include "common/GameTags.h"
-#include "engine/Node.h"
 #include "shell/SceneFactory.h"
 
 namespace harness {
@@ -32,17 +29,14 @@ inline void forgetOpened() {
     SceneFactory::forgetLastRequest();
 }
 
-// The same, for an action taken in the room tagged `fromRoom`: when another room has
-// replaced it on the stage, that room is what opened (whatever the new room itself asks for
-// as it opens is forgotten); otherwise the record above.
-inline std::optional<Destination> takeOpened(const AppHarness& h, int fromRoom) {
-    if (!h.find(fromRoom)) {
-        for (int tag : {kOfficeTag, kMakeupRoomTag, kHairRoomTag, kDressRoomTag, kFashionShowTag}) {
-            if (tag != fromRoom && h.find(tag)) {
-                forgetUnbuiltRequest();
-                return sceneDestination(tag, "room");
-            }
-        }
+// The same for an action that may lead to another scene: the scene it moved to, when it
+// moved, before anything that scene asked for as it opened (a fitting's makeup room asks for
+// its model select at once); otherwise as takeOpened.
+inline std::optional<Destination> takeOpenedScene() {
+    if (const std::optional<SceneId>& moved = SceneFactory::lastRequest()) {
+        const Destination scene = SceneFactory::destinationOf(*moved);
+        forgetOpened();
+        return scene;
     }
     return takeOpened();
 }
