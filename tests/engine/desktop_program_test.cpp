@@ -270,7 +270,8 @@ TEST(DesktopProgram, WindowUnderXvfbTakesAClickAndShowsAFrame) {
     close(ready[0]);
     ASSERT_NE(number.find('\n'), std::string::npos) << readFile(dir.path + "xvfb.txt");
     std::string name = ":" + number.substr(0, number.find('\n'));
-    std::vector<std::string> env{"DISPLAY=" + name, "SDL_AUDIODRIVER=dummy"};
+    // The window remembers its size in the config folder: this run's own, not the user's.
+    std::vector<std::string> env{"DISPLAY=" + name, "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + dir.path + "config"};
     // SDL unloads the X11 client libraries it opened when it quits, and what those still
     // held then shows as leaked from a module no longer there, which no suppression can
     // name. Only this window run goes without leak checking; every headless run keeps it.
