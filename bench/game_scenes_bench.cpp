@@ -1,15 +1,17 @@
 // The game's own scenes against the frame budget: the launch step up to the first drawn
 // frame, and a frame (time phase, drawing, and a one-pixel read-back that waits for the
-// GPU) on the title, the office, the makeup room (idle, and while a stroke is painted: the
-// finger moves every frame, the brush erases the snapshot and sparkles pile up as they do
-// under a real finger), the hair room, the dress room with its busiest tab (the jewel
-// picker's nine thumbnails and six arrows over a dressed model) zoomed in and out, and the
-// photo studio's four scenes, at 960 x 640 headless. The host bridge has no desktop host behind
-// it here, so host calls go unanswered, as they cost nothing in play.
+// GPU) on the title, the office, the office with each popup kind open over it, the makeup
+// room (idle, and while a stroke is painted: the finger moves every frame, the brush erases
+// the snapshot and sparkles pile up as they do under a real finger), the hair room, the
+// dress room with its busiest tab (the jewel picker's nine thumbnails and six arrows over a
+// dressed model) zoomed in and out, and the photo studio's four scenes, at 960 x 640
+// headless. The host bridge has no desktop host behind it here, so host calls go
+// unanswered, as they cost nothing in play.
 #include "BenchContext.h"
 
 #include "common/GameTags.h"
 #include "dress/DressRoom.h"
+#include "office/PopupLayer.h"
 #include "shell/GameApplication.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
@@ -269,6 +271,24 @@ void BM_FrameEditorFrame(benchmark::State& state) {
     measureFrames(state, [](FrameDriver& driver) { photoScene(driver, SceneId::FrameEdit); });
 }
 
+// The office with popup kind `state.range(0)` open over it, settled after its slide. The
+// level-up celebration (13) runs its unlock effect while it is measured.
+void BM_OfficePopupFrame(benchmark::State& state) {
+    const int kind = int(state.range(0));
+    measureFrames(state, [kind](FrameDriver& driver) {
+        driver.advance(kTitleAt);
+        driver.tap(kStartButton);
+        driver.advance(3);
+        DataManager* dm = DataManager::getInstance();
+        dm->fameLevel = 8;
+        dm->pendingPurchaseItem = 2;
+        Scene* scene = Director::getInstance()->getRunningScene();
+        Node* office = scene ? scene->getChildByTag(kOfficeTag) : nullptr;
+        if (RefPtr<PopupLayer> popup = PopupLayer::create(kind); popup && office) office->addChild(popup, 10);
+        driver.advance(kind == 13 ? 3 : 1);
+    });
+}
+
 } // namespace
 
 BENCHMARK(BM_LaunchToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -283,5 +303,20 @@ BENCHMARK(BM_CameraFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoResultFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoFramesFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FrameEditorFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OfficePopupFrame)
+    ->ArgName("kind")
+    ->Args({1})
+    ->Args({2})
+    ->Args({4})
+    ->Args({5})
+    ->Args({6})
+    ->Args({12})
+    ->Args({13})
+    ->Args({14})
+    ->Args({21})
+    ->Args({22})
+    ->Args({23})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

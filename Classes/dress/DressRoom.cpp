@@ -15,6 +15,7 @@
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
+#include "office/PopupLayer.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
@@ -363,20 +364,18 @@ void DressRoom::levelUpEffect() {
 }
 
 void DressRoom::openPopup(int kind) {
-    const char* name = "popup";
+    RefPtr<PopupLayer> popup = PopupLayer::create(kind);
+    if (!popup) return;
     switch (kind) {
-    case 4: name = "theme select popup (kind 4)"; break;
-    case 13: name = "level-up popup (kind 13)"; break;
-    case 14: name = "finalize popup (kind 14)"; break;
-    case 16: name = "notice \"Select clothing.\" (popup kind 16)"; break;
-    case 17: name = "notice \"Select inner upper wear.\" (popup kind 17)"; break;
-    case 18: name = "notice \"Select lower wear.\" (popup kind 18)"; break;
-    case 19: name = "notice \"Select outer upper wear.\" (popup kind 19)"; break;
-    case 22: name = "sound settings popup (kind 22)"; break;
-    case 23: name = "photo hint popup (kind 23)"; break;
-    default: break;
+    case 4: addChild(popup, 88737); break;
+    case 22:
+        // The sound options come down from above.
+        popup->setPosition(0, 100);
+        addChild(popup, 1000);
+        popup->runAction(MoveBy::create(0.5f, {0, -100}));
+        break;
+    default: addChild(popup, 10); break;
     }
-    notBuiltYet(kWho, popupDestination(kind, name));
 }
 
 void DressRoom::keyBackClicked() { askToQuit(); }

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
+#include "office/PopupLayer.h"
 #include "store/DataManager.h"
 #include "store/ItemLooks.h"
 #include "store/_PreDefine.h"
@@ -189,7 +190,7 @@ void ModelLayer::offerPurchase(int catalogId) {
     if (!room) {
         return;
     }
-    engine::log("ModelLayer: purchase offer popup (kind 6) for item %d is not built yet", catalogId);
+    if (RefPtr<PopupLayer> offer = PopupLayer::create(6)) room->addChild(offer, 10);
 }
 
 bool ModelLayer::attachToRoot(Sprite* sprite, int z) {

@@ -1,6 +1,5 @@
 #include "pickers/PickerLayer.h"
 
-#include "common/Destination.h"
 #include "common/GameTags.h"
 #include "common/SpriteHelpers.h"
 #include "engine/Director.h"
@@ -9,6 +8,7 @@
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
+#include "office/PopUpInApp.h"
 #include "store/DataManager.h"
 
 using namespace engine;
@@ -305,5 +305,8 @@ void PickerLayer::offerPurchase(int row, int column) {
     dm->purchaseItem = r.firstVisible + column;
     dm->purchaseItemPart = int(r.spec.slot);
     willOfferPurchase();
-    notBuiltYet(m_spec.name, layerDestination(kPurchasePopupTag, "purchase popup"));
+    const Size win = Director::getInstance()->getWinSize();
+    if (RefPtr<PopUpInApp> offer = PopUpInApp::create(r.firstCatalogId + r.firstVisible + column, m_spec.purchaseKind,
+                                                      {win.width / 2, win.height / 2}))
+        addChild(offer, kPurchasePopupZ);
 }

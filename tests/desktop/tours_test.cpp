@@ -182,6 +182,38 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
     EXPECT_EQ(saved.getWidth(), 640);
     EXPECT_EQ(saved.getHeight(), 960);
 
+    // The popups' tours, in both languages: every step left its picture.
+    for (const char* tour : {"popups", "popups-ko"}) {
+        for (const char* shot :
+             {"quest-list", "quest-list-dragged", "quest-wrong-model", "model-scout", "model-scout-scrolled",
+              "hire-question", "reward", "reward-coins-flying", "reward-counted", "level-up", "unlock-silhouette",
+              "unlock-portrait", "unlock-notice", "scout-after-hire", "sound-options", "sound-music-off", "show-popup",
+              "show-swiped", "show-right-arrow"}) {
+            const fs::path file = out / tour / (std::string(shot) + ".png");
+            EXPECT_NE(said.find("screenshot: " + file.string()), std::string::npos) << file;
+        }
+    }
+    for (const char* tour : {"purchases", "purchases-ko"}) {
+        for (const char* shot : {"hire-question", "coins-short", "diamonds-short", "scout-emma-molly", "both-short",
+                                 "level-notice", "scout-after"}) {
+            const fs::path file = out / tour / (std::string(shot) + ".png");
+            EXPECT_NE(said.find("screenshot: " + file.string()), std::string::npos) << file;
+        }
+    }
+    Image list, listKo, dragged, coinsShort, diamondsShort;
+    ASSERT_TRUE(list.initWithFile((out / "popups/quest-list.png").string()));
+    ASSERT_TRUE(listKo.initWithFile((out / "popups-ko/quest-list.png").string()));
+    ASSERT_TRUE(dragged.initWithFile((out / "popups/quest-list-dragged.png").string()));
+    ASSERT_TRUE(coinsShort.initWithFile((out / "purchases/coins-short.png").string()));
+    ASSERT_TRUE(diamondsShort.initWithFile((out / "purchases/diamonds-short.png").string()));
+    // The quest list covers the office; its title is lettered in each language; dragged, it
+    // shows other rows; the two shortfall notices say different things.
+    EXPECT_GT(differingPixels(agency, list, 0, 60, 960, 580), 20000);
+    EXPECT_GT(differingPixels(list, listKo, 300, 70, 660, 120), 300);
+    EXPECT_LT(differingPixels(list, listKo, 0, 0, 960, 60), 200);
+    EXPECT_GT(differingPixels(list, dragged, 60, 150, 900, 560), 5000);
+    EXPECT_GT(differingPixels(coinsShort, diamondsShort, 300, 240, 660, 320), 200);
+
     fs::remove_all(root);
 }
 

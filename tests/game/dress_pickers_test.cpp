@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "DrawnNumbers.h"
 #include "OpenedTarget.h"
 #include "common/GameTags.h"
 #include "dress/DressRoom.h"
@@ -14,6 +15,7 @@
 #include "engine/Sprite.h"
 #include "engine/TextureCache.h"
 #include "model/ModelLayer.h"
+#include "office/PopUpInApp.h"
 #include "pickers/BagLayer.h"
 #include "pickers/BouquetLayer.h"
 #include "pickers/CrownLayer.h"
@@ -285,12 +287,19 @@ TEST_F(DressPickersTest, EachTabShowsItsPickersRowsForTheTheme) {
             dm->items[r.firstId + 1].state = kItemForDiamonds;
             harness::forgetOpened();
             tapThumbnail(p, i, 1);
-            EXPECT_EQ(harness::takeOpened(), layerDestination(kPurchasePopupTag, ""));
+            auto* offer = h->find<PopUpInApp>(kPurchasePopupTag);
+            ASSERT_TRUE(offer);
+            EXPECT_EQ(offer->getParent(), p);
+            EXPECT_EQ(offer->getZOrder(), 1000);
+            EXPECT_EQ(offer->index, r.firstId + 1);
+            EXPECT_EQ(offer->kind, c.purchaseKind);
             EXPECT_EQ(dm->purchaseHighlight, r.code);
             EXPECT_EQ(dm->purchaseItem, 1);
             EXPECT_EQ(dm->purchaseItemPart, int(r.slot));
             EXPECT_EQ(dm->purchaseThumb, p->thumbnailAt(i, 1));
             EXPECT_EQ(*ModelLayer::outfitField(r.slot), 0);
+            offer->closePopup();
+            h->step();
             dm->items[r.firstId + 1].state = kItemOwned;
         }
         dm->itemInit();
@@ -529,4 +538,32 @@ TEST_F(DressPickersTest, NamedPagingReachesItsRow) {
     static_cast<DressRoomPicker*>(dress)->rightButtonDisable2();
     EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"button_end.ogg", "button_end.ogg"}));
     for (int i = 0; i < dress->rowCount(); ++i) EXPECT_EQ(dress->row(i).currentPage, 1);
+}
+
+TEST_F(DressPickersTest, ABoughtItemIsWornAndFramedAndItsRowRemembersIt) {
+    // A punk necklace for diamonds, and diamonds enough.
+    dm->diamonds = 20;
+    const int id = 436 + 4;
+    dm->items[id].state = kItemForDiamonds;
+    dm->items[id].diamondPrice = 3;
+    dm->items[id].coinPrice = 0;
+    PickerLayer* p = open(3, 1);
+    ASSERT_TRUE(p);
+    tapArrow(p, JewelLayer::kNecklaceRow, true);
+    tapThumbnail(p, JewelLayer::kNecklaceRow, 1);
+    auto* offer = h->find<PopUpInApp>(kPurchasePopupTag);
+    ASSERT_TRUE(offer);
+    ASSERT_TRUE(offer->isBuyItem());
+    offer->buyItem();
+    h->step();
+    EXPECT_EQ(dm->items[id].state, kItemOwned);
+    EXPECT_EQ(dm->diamonds, 17);
+    EXPECT_EQ(dm->necklaceIndex, 4);
+    EXPECT_TRUE(shows(room->modelLayer->getSlot(M::Necklace), "punk_necklace_4.png"));
+    EXPECT_EQ(p->row(JewelLayer::kNecklaceRow).selected, 4);
+    ASSERT_TRUE(p->frameOf(JewelLayer::kNecklaceRow));
+    EXPECT_EQ(p->frameOf(JewelLayer::kNecklaceRow)->getPosition(),
+              p->thumbnailAt(JewelLayer::kNecklaceRow, 1)->getPosition());
+    // The room's counter shows what is left.
+    EXPECT_EQ(harness::shownNumber(room->bar.diamondCounter), "17");
 }

@@ -12,6 +12,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/Bridge.h"
 #include "engine/Director.h"
+#include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/ProgressTimer.h"
@@ -19,8 +20,10 @@
 #include "engine/TextureCache.h"
 #include "makeup/HairRoom.h"
 #include "model/ModelLayer.h"
+#include "office/PopupLayer.h"
 #include "pickers/PickerLayer.h"
 #include "scene_test_app.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 #include "store/_PreDefine.h"
@@ -79,6 +82,33 @@ protected:
     }
     void tapComplete() { tapPanel({230, 36.5f}); }
     void tapBack() { tapPanel({dm->fittingMode ? 66.5f : 142.5f, 36.5f}); }
+
+    // The popup over the room, if one is open.
+    PopupLayer* popup() const { return h->find<PopupLayer>(kPopupLayerTag); }
+    void closePopups() {
+        while (PopupLayer* p = popup()) {
+            p->closePopup();
+            h->step();
+        }
+    }
+    // The first menu item tagged `tag` under `root`.
+    static MenuItem* item(Node* root, int tag) {
+        for (const auto& child : root->getChildren()) {
+            if (auto* i = dynamic_cast<MenuItem*>(child.get()); i && i->getTag() == tag) return i;
+            if (MenuItem* inner = item(child.get(), tag)) return inner;
+        }
+        return nullptr;
+    }
+    // Every text label under `root`, in draw order.
+    static std::vector<std::string> texts(Node* root) {
+        std::vector<std::string> out;
+        for (const auto& child : root->getChildren()) {
+            if (auto* label = dynamic_cast<Label*>(child.get())) out.push_back(label->getString());
+            const std::vector<std::string> inner = texts(child.get());
+            out.insert(out.end(), inner.begin(), inner.end());
+        }
+        return out;
+    }
 
     // Wears an item the way a picker does.
     void wear(ModelSprite slot, int index) { room->modelLayer->setMakeup(slot, index); }
@@ -383,9 +413,11 @@ TEST_F(DressRoomTest, JeansWithoutOuterWearAsksForIt) {
     recorder->clearCalls();
     tapComplete();
     EXPECT_EQ(recorder->playedEffects(), std::vector<std::string>{"alert.mp3"});
-    const std::optional<Destination> opened = harness::takeOpened();
-    EXPECT_EQ(opened, popupDestination(19, "")) << harness::describe(opened);
-    EXPECT_STREQ(stringType(524), "Select outer upper wear.");
+    PopupLayer* notice = popup();
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->kind, 19);
+    EXPECT_EQ(notice->getParent(), room);
+    EXPECT_EQ(texts(notice), std::vector<std::string>{"Select outer upper wear."});
 }
 
 TEST_F(DressRoomTest, AGarmentTakenOffAgainDoesNotCount) {
@@ -448,16 +480,30 @@ TEST_F(DressRoomTest, FreeFittingMovesBackAsideForTheThemeButton) {
     recorder->clearCalls();
     tapPanel({142.5f, 36.5f});
     EXPECT_EQ(recorder->playedEffects(), std::vector<std::string>{"button_2.ogg"});
-    EXPECT_EQ(harness::takeOpened(), popupDestination(4, ""));
-    // The reward layer does not block the theme button; a popup does.
+    PopupLayer* themes = popup();
+    ASSERT_TRUE(themes);
+    EXPECT_EQ(themes->kind, 4);
+    EXPECT_EQ(themes->getParent(), room);
+    EXPECT_EQ(themes->getZOrder(), 88737);
+    // While it is open a second press opens no second one.
+    room->ThemeSelect();
+    EXPECT_EQ(h->findAll(kPopupLayerTag).size(), 1u);
+    // The punk theme's select button: the room takes the punk tabs.
+    MenuItem* punk = item(themes, 3);
+    ASSERT_TRUE(punk);
+    themes->buttonTouch(punk);
+    h->step();
+    EXPECT_EQ(dm->currentTheme, 3);
+    EXPECT_FALSE(popup());
+    EXPECT_EQ(room->tabCount(), 6);
+    EXPECT_TRUE(shows(room->tabs[5].get(), "bg_1_hat.png"));
+
+    // The reward layer does not hold the theme button.
     dm->rewardOpen = 1;
     room->ThemeSelect();
-    EXPECT_EQ(harness::takeOpened(), popupDestination(4, ""));
+    EXPECT_TRUE(popup());
     dm->rewardOpen = 0;
-    dm->popupOpen = 1;
-    room->ThemeSelect();
-    EXPECT_FALSE(harness::takeOpened());
-    dm->popupOpen = 0;
+    closePopups();
 
     tapBack();
     h->advance(0.6f);
@@ -476,24 +522,59 @@ TEST_F(DressRoomTest, SoundButtonOpensTheOptionsOrStandsAsideForAPopup) {
     const Vec2 sound = room->bar.soundMenu->getChildren().front()->getPosition();
     h->tap(sound);
     h->step();
-    EXPECT_EQ(harness::takeOpened(), popupDestination(22, ""));
+    PopupLayer* options = popup();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->kind, 22);
+    EXPECT_EQ(options->getZOrder(), 1000);
+    // It comes down from 100 points up.
+    EXPECT_GT(options->getPositionY(), 90);
+    h->advance(0.6f);
+    EXPECT_EQ(options->getPosition(), Vec2(0, 0));
 
-    dm->popupOpen = 1;
+    // Under the open popup the sound button only stands aside.
     recorder->clearCalls();
     h->tap(sound);
     h->step();
-    EXPECT_FALSE(harness::takeOpened());
+    EXPECT_EQ(h->findAll(kPopupLayerTag).size(), 1u);
     EXPECT_TRUE(recorder->playedEffects().empty());
     EXPECT_FALSE(room->bar.soundMenu->isEnabled());
-    // The popup gives the menu back when it closes.
-    dm->popupOpen = 0;
-    room->soundMenuEnabled(true);
+    // Closing the popup gives the menu back.
+    options->closePopup();
+    h->step();
     EXPECT_TRUE(room->bar.soundMenu->isEnabled());
 
     dm->numberGateOpen = 1;
     room->soundMute(nullptr);
-    EXPECT_FALSE(harness::takeOpened());
+    EXPECT_FALSE(popup());
     EXPECT_TRUE(room->bar.soundMenu->isEnabled());
+}
+
+TEST_F(DressRoomTest, TheFinalizePopupsLeadToTheShowOrTheCamera) {
+    struct Case {
+        uint8_t fitting;
+        int kind;
+        int okTag;
+        Destination to;
+    };
+    for (const Case& c : {Case{0, 14, kPopupOkTag, sceneDestination(kFashionShowTag, "")},
+                          Case{1, 23, kPopupPhotoHintTag, SceneFactory::destinationOf(SceneId::CameraUI)}}) {
+        SCOPED_TRACE(c.kind);
+        dm->fittingMode = c.fitting;
+        ASSERT_TRUE(enter());
+        wear(ModelSprite::Dress, 0);
+        tapComplete();
+        PopupLayer* finalize = popup();
+        ASSERT_TRUE(finalize);
+        EXPECT_EQ(finalize->kind, c.kind);
+        EXPECT_EQ(finalize->getZOrder(), 10);
+        MenuItem* ok = item(finalize, c.okTag);
+        ASSERT_TRUE(ok);
+        harness::forgetOpened();
+        finalize->buttonTouch(ok);
+        const std::optional<Destination> opened = harness::takeOpenedScene();
+        EXPECT_EQ(opened, c.to) << harness::describe(opened);
+        h->advance(1.2f);
+    }
 }
 
 TEST_F(DressRoomTest, CountsCoinsUpAndFillsTheLevelBarWithALevelUp) {

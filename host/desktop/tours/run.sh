@@ -3,7 +3,8 @@
 # window). Without a display it plays the tours of this folder headless and says where their
 # screenshots are: a new game from its logos to its office, the office of a game further on,
 # a free fitting from the office through the makeup and hair rooms into the dress room, the
-# dress room of each theme with every tab open, and the photo studio; the saves of all but the first are written first by savegen
+# dress room of each theme with every tab open, the photo studio, and the office and its
+# popups in English and Korean; the saves of the later tours are written first by savegen
 # through the game's own store.
 set -euo pipefail
 
@@ -19,12 +20,13 @@ out="$(cd "$build" && pwd)/tour"
 rm -rf "$out"
 mkdir -p "$out"
 
-# Runs one tour (further arguments go to the game); the game's log goes to NAME.log beside
-# its screenshots folder.
+# Runs one tour: NAME [SCRIPT [game options...]]; SCRIPT defaults to NAME. The game's log goes
+# to NAME.log beside its screenshots folder.
 tour() {
     local name=$1
-    shift
-    if ! "$program" --headless --script "$tours/$name.txt" --shots "$out/$name" --data "$out/data/$name" "$@" \
+    local script=${2:-$1}
+    shift $(($# < 2 ? $# : 2))
+    if ! "$program" --headless --script "$tours/$script.txt" --shots "$out/$name" --data "$out/data/$name" "$@" \
         >>"$out/$name.log" 2>&1; then
         tail -n 20 "$out/$name.log" >&2
         echo "the $name tour failed; its log is $out/$name.log" >&2
@@ -33,12 +35,18 @@ tour() {
     grep '^screenshot: ' "$out/$name.log" || true
 }
 
+# Writes the save a tour starts from: NAME followed by savegen's options.
+save() {
+    local name=$1
+    shift
+    if ! "$build/tools/savegen/savegen" --data "$out/data/$name" "$@" --tutorial done >>"$out/$name.log" 2>&1; then
+        cat "$out/$name.log" >&2
+        exit 1
+    fi
+}
+
 tour new-game
-if ! "$build/tools/savegen/savegen" --data "$out/data/agency" --model 3 --coins 1250 --diamonds 15 --level 7 \
-    --progress 40 --tutorial done >>"$out/agency.log" 2>&1; then
-    cat "$out/agency.log" >&2
-    exit 1
-fi
+save agency --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40
 tour agency
 # The styling rooms, on a copy of the same save.
 mkdir -p "$out/data/styling"
@@ -47,12 +55,8 @@ tour styling
 # One dress-room tour per theme, on a save of that theme.
 for theme in couture:0 jeans:1 hiphop:2 punk:3 wedding:4; do
     name=dress-${theme%%:*}
-    if ! "$build/tools/savegen/savegen" --data "$out/data/$name" --model 3 --coins 1250 --diamonds 15 --level 7 \
-        --progress 40 --theme "${theme##*:}" --tutorial done >>"$out/$name.log" 2>&1; then
-        cat "$out/$name.log" >&2
-        exit 1
-    fi
-    tour "$name" --start-scene dress-room
+    save "$name" --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40 --theme "${theme##*:}"
+    tour "$name" "$name" --start-scene dress-room
 done
 
 # The photo studio: the camera over real photographs (the ones beside the project when they
@@ -88,4 +92,17 @@ if [ -n "$saved" ]; then
     echo "saved picture: $out/photo-studio/saved-picture.png"
 fi
 photo_tour photo-restart
-echo "screenshots are in $out/new-game/, $out/agency/, $out/styling/, $out/photo-studio/ and $out/photo-restart/, and the dress rooms' in $out/dress-*/ (the game's logs beside them)"
+
+# The office's popups, in English and in Korean: quest list, model scout and a hire with its
+# reward and level-up, sound options, show carousel; then the purchase notices.
+for lang in en ko; do
+    suffix=${lang/en/}
+    suffix=${suffix:+-$suffix}
+    save popups$suffix --model 3 --coins 1250 --diamonds 15 --level 7 --progress 80
+    tour popups$suffix popups --lang $lang
+    save purchases$suffix --model 3 --coins 50 --diamonds 5 --level 40
+    tour purchases$suffix purchases --lang $lang
+done
+echo "screenshots are in $out/new-game/, $out/agency/, $out/styling/, $out/photo-studio/ and $out/photo-restart/, the dress" \
+    "rooms' in $out/dress-*/, the popups' in $out/popups/, $out/popups-ko/, $out/purchases/ and $out/purchases-ko/" \
+    "(the game's logs beside them)"

@@ -855,7 +855,8 @@ void addScreens(Registry& r) {
         panel(cr, 1, 2, w - 2, h - 3, w / 2 - 1, hex(0xd0568f), hex(0x9a1f52), 1.5);
         icon(cr, Icon::Cancel, w / 2, h / 2 + 1, w * 0.55, {1, 1, 1});
     });
-    r.image("pop_window_0.png", 280, 170, [](cairo_t* cr, double w, double h) { window(cr, w, h); });
+    // The reward window's icons line up with its numbers at this height.
+    r.image("pop_window_0.png", 280, 140, [](cairo_t* cr, double w, double h) { window(cr, w, h); });
     r.image("pop_window_0_long.png", 340, 200, [](cairo_t* cr, double w, double h) { window(cr, w, h); });
     r.image("pop_model_.png", 460, 280, [](cairo_t* cr, double w, double h) {
         window(cr, w, h);
