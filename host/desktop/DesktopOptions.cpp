@@ -70,11 +70,12 @@ const char* usageText() {
            "                  here, which prints each one (default: the classes of this build)\n"
            "  --start-scene NAME\n"
            "                  once launched, go straight to a scene: office, camera (the photo\n"
-           "                  studio's live camera) or photo-frames\n"
+           "                  studio's live camera), photo-frames or dress-room (a styling run's\n"
+           "                  dress room in the saved theme)\n"
            "  --help, -h      this list\n";
 }
 
-const char* startSceneNames() { return "office, camera, photo-frames"; }
+const char* startSceneNames() { return "office, camera, photo-frames, dress-room"; }
 
 std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& out) {
     for (int i = 1; i < argc; ++i) {
@@ -144,7 +145,7 @@ std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& o
         }
     }
     if (!out.startScene.empty() && out.startScene != "office" && out.startScene != "camera" &&
-        out.startScene != "photo-frames") {
+        out.startScene != "photo-frames" && out.startScene != "dress-room") {
         return "--start-scene knows " + std::string(startSceneNames()) + ", not " + out.startScene;
     }
     if (out.yes && !out.reset) {
