@@ -4,7 +4,7 @@
 // room (idle, and while a stroke is painted: the finger moves every frame, the brush erases
 // the snapshot and sparkles pile up as they do under a real finger), the hair room, the
 // dress room with its busiest tab (the jewel picker's nine thumbnails and six arrows over a
-// dressed model) zoomed in and out, and the photo studio's four scenes, at 960 x 640
+// dressed model) zoomed in and out, the runway and the photo studio's four scenes, at 960 x 640
 // headless. The host bridge has no desktop host behind it here, so host calls go
 // unanswered, as they cost nothing in play.
 #include "BenchContext.h"
@@ -226,6 +226,25 @@ void BM_DressRoomJewelsZoomedFrame(benchmark::State& state) { dressRoomJewels(st
 
 void BM_DressRoomJewelsWholeFrame(benchmark::State& state) { dressRoomJewels(state, false); }
 
+// A dressed model on the runway with the sparkles falling, once the black cover has gone.
+void BM_FashionShowFrame(benchmark::State& state) {
+    measureFrames(state, [](FrameDriver& driver) {
+        DataManager* dm = DataManager::getInstance();
+        for (ItemRecord& item : dm->items) item.state = kItemOwned;
+        dm->tutorialActive = 0;
+        dm->currentModel = 4;
+        dm->currentTheme = 0;
+        dm->hairIndex = 9;
+        dm->dressIndex = 10;
+        dm->shoesIndex = 9;
+        dm->necklaceIndex = 9;
+        dm->earringIndex = 9;
+        dm->crownIndex = 2;
+        SceneFactory::replace(SceneId::FashionShow);
+        driver.advance(3);
+    });
+}
+
 // A phone-sized picture where the host would write it: a camera shot or an album pick.
 void hostPicture(const char* name) {
     const int w = 1280, h = 960;
@@ -299,6 +318,7 @@ BENCHMARK(BM_MakeupRoomPaintingFrame)->Unit(benchmark::kMillisecond)->UseRealTim
 BENCHMARK(BM_HairRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DressRoomJewelsZoomedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DressRoomJewelsWholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FashionShowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CameraFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoResultFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoFramesFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

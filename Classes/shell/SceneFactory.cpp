@@ -16,6 +16,7 @@
 #include "shell/BlackScene.h"
 #include "shell/LogoScene.h"
 #include "shell/MainScene.h"
+#include "show/FashionShow.h"
 
 using namespace engine;
 
@@ -34,6 +35,7 @@ RefPtr<Scene> create(SceneId id) {
     case SceneId::MakeupRoom: return MakeupRoom::scene();
     case SceneId::HairRoom: return HairRoom::scene();
     case SceneId::DressRoom: return DressRoom::scene();
+    case SceneId::FashionShow: return FashionShow::scene();
     case SceneId::CameraUI: return CameraUIScene::scene();
     case SceneId::CameraSave: return CameraSaveScene::scene();
     case SceneId::PhotoFrames: return PhotoFrameScene::scene();
@@ -69,6 +71,7 @@ Destination destinationOf(SceneId id) {
     case SceneId::MakeupRoom: return sceneDestination(kMakeupRoomTag, "makeup room");
     case SceneId::HairRoom: return sceneDestination(kHairRoomTag, "hair room");
     case SceneId::DressRoom: return sceneDestination(kDressRoomTag, "dress room");
+    case SceneId::FashionShow: return sceneDestination(kFashionShowTag, "fashion show");
     case SceneId::CameraUI: return sceneDestination(0, "camera scene");
     case SceneId::CameraSave: return sceneDestination(0, "photo result scene");
     case SceneId::PhotoFrames: return sceneDestination(0, "photo frame scene");

@@ -22,6 +22,7 @@ enum class SceneId {
     MakeupRoom,
     HairRoom,
     DressRoom,
+    FashionShow,
     // The photo studio: the live camera, the photo result, the frame gallery and editor.
     CameraUI,
     CameraSave,

@@ -39,6 +39,8 @@ DesktopHost* desktopHost() { return s_host; }
 bool goToStartScene(const std::string& name) {
     if (name == "office") {
         SceneFactory::replace(SceneId::Office);
+    } else if (name == "show") {
+        SceneFactory::replace(SceneId::FashionShow);
     } else if (name == "camera") {
         SceneFactory::replace(SceneId::CameraUI);
     } else if (name == "photo-frames") {

@@ -47,7 +47,7 @@ int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int 
     return count;
 }
 
-TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
+TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio) {
     // A build tree of its own that holds the real programs, so the run writes nowhere else.
     char pattern[] = "/tmp/glamdrift-tours-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -66,9 +66,9 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
     const fs::path out = fs::canonical(root) / "tour";
     std::string said = readFile(log);
     EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/, " + (out / "agency").string() +
-                        "/, " + (out / "styling").string() + "/, " + (out / "photo-studio").string() + "/ and " +
-                        (out / "photo-restart").string() + "/, the dress rooms' in " + (out / "dress-*").string() +
-                        "/, the popups' in "),
+                        "/, " + (out / "styling").string() + "/, " + (out / "runway").string() + "/, " +
+                        (out / "photo-studio").string() + "/ and " + (out / "photo-restart").string() +
+                        "/, the dress rooms' in " + (out / "dress-*").string() + "/, the popups' in "),
               std::string::npos)
         << said;
     for (const char* shot : {"new-game/logo1.png",
@@ -91,6 +91,13 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
                              "styling/hair-hiphop-picker.png",
                              "styling/hair-hiphop.png",
                              "styling/dress-room.png",
+                             "runway/opening.png",
+                             "runway/runway.png",
+                             "runway/flash.png",
+                             "runway/saving.png",
+                             "runway/saved.png",
+                             "runway/office.png",
+                             "runway/office-rewarded.png",
                              "photo-studio/camera.png",
                              "photo-studio/camera-posed.png",
                              "photo-studio/camera-switched.png",
@@ -173,6 +180,22 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
         EXPECT_LT(differingPixels(dressed, outfit, 20, 140, 340, 640), 4000) << room;
         EXPECT_GT(differingPixels(dressed, outfit, 20, 140, 340, 640), 100) << room;
     }
+    // The runway: the flash whitens the whole stage; while the picture is saved the buttons
+    // (bottom right) are gone, and they are back once it is; home leads to the office, which
+    // pays the photo quest into its coin counter.
+    Image runway, flash, showSaving, showSaved, after, paid;
+    ASSERT_TRUE(runway.initWithFile((out / "runway/runway.png").string()));
+    ASSERT_TRUE(flash.initWithFile((out / "runway/flash.png").string()));
+    ASSERT_TRUE(showSaving.initWithFile((out / "runway/saving.png").string()));
+    ASSERT_TRUE(showSaved.initWithFile((out / "runway/saved.png").string()));
+    ASSERT_TRUE(after.initWithFile((out / "runway/office.png").string()));
+    EXPECT_GT(differingPixels(runway, flash, 0, 0, 960, 640), 40000);
+    EXPECT_GT(differingPixels(runway, showSaving, 700, 540, 940, 620), 1000);
+    EXPECT_LT(differingPixels(runway, showSaved, 700, 540, 940, 620), 100);
+    EXPECT_GT(differingPixels(showSaved, after, 0, 0, 960, 640), 40000);
+    ASSERT_TRUE(paid.initWithFile((out / "runway/office-rewarded.png").string()));
+    EXPECT_GT(differingPixels(after, paid, 280, 5, 360, 45), 20);
+
     // The photo studio: the pose changed the camera view, the switch brought another picture,
     // the save hid the buttons, and the framed photo hangs on the wall again after a restart
     // where the agency's office shows the placeholder.

@@ -9,6 +9,7 @@ const std::vector<MonkeyScene>& monkeyScenes() {
         {"makeup room", SceneId::MakeupRoom},
         {"hair room", SceneId::HairRoom},
         {"dress room", SceneId::DressRoom},
+        {"show", SceneId::FashionShow},
     };
     return scenes;
 }

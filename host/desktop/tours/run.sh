@@ -57,6 +57,9 @@ for theme in couture:0 jeans:1 hiphop:2 punk:3 wedding:4; do
     save "$name" --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40 --theme "${theme##*:}"
     tour "$name" "$name" --start-scene dress-room
 done
+# There is no way yet from the rooms to the runway, so this tour goes straight there.
+save runway --model 0 --coins 300 --level 2 --progress 40
+tour runway runway --start-scene show
 
 # The photo studio: the camera over real photographs (the ones beside the project when they
 # are there, else the built-in pictures), the result and its save, the frames with the album's
@@ -102,6 +105,6 @@ for lang in en ko; do
     save purchases$suffix --model 3 --coins 50 --diamonds 5 --level 40
     tour purchases$suffix purchases --lang $lang
 done
-echo "screenshots are in $out/new-game/, $out/agency/, $out/styling/, $out/photo-studio/ and $out/photo-restart/, the dress" \
+echo "screenshots are in $out/new-game/, $out/agency/, $out/styling/, $out/runway/, $out/photo-studio/ and $out/photo-restart/, the dress" \
     "rooms' in $out/dress-*/, the popups' in $out/popups/, $out/popups-ko/, $out/purchases/ and $out/purchases-ko/" \
     "(the game's logs beside them)"
