@@ -6,12 +6,15 @@
 #include "common/ButtonGuard.h"
 #include "common/Destination.h"
 #include "common/GameTags.h"
+#include "common/RoomButtons.h"
 #include "common/SceneHolding.h"
+#include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/TextureCache.h"
 #include "model/ModelLayer.h"
+#include "office/PopupLayer.h"
 #include "pickers/HairLayer.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
@@ -26,6 +29,10 @@ constexpr int kModelZ = 2;
 constexpr int kPickerZ = 3;
 constexpr int kButtonMenuZ = 10;
 constexpr int kThemeMenuZ = 9999;
+constexpr int kNoticeZ = 100;
+constexpr int kThemePopupZ = 88737;
+constexpr int kSoundPopupZ = 1000;
+constexpr int kLevelUpZ = 10;
 
 Size winSize() { return Director::getInstance()->getWinSize(); }
 
@@ -52,20 +59,11 @@ bool HairRoom::initWithHairRoom() {
     dm->currentRoom = kRoomHair;
     setTag(kHairRoomTag);
 
-    if (RefPtr<Sprite> bg = Sprite::create("bg_0.png")) {
-        bg->setPosition(W / 2, H / 2);
-        addChild(bg, 0);
-    }
+    const float topY = addRoomBackdrop(this, 1);
     if (RefPtr<Sprite> panel = Sprite::create("makeup_bg.png")) {
         panel->setPosition(W / 2 + 93, H / 2 - 18);
         background = panel.get();
         addChild(panel, 1);
-    }
-    float topY = H;
-    if (RefPtr<Sprite> top = Sprite::create("main_menubar_b.png")) {
-        topY = H - top->getContentSize().height / 2;
-        top->setPosition(W / 2, topY);
-        addChild(top, 1);
     }
 
     if (RefPtr<ModelLayer> model = ModelLayer::create()) {
@@ -84,38 +82,19 @@ bool HairRoom::initWithHairRoom() {
 }
 
 void HairRoom::buildButtons() {
-    DataManager* dm = DataManager::getInstance();
-    if (!background) return;
-    std::vector<MenuItem*> items;
-    RefPtr<MenuItemImage> next =
-        MenuItemImage::create(stringType(616), stringType(617), [this](Ref* sender) { nextTouched(sender); });
-    RefPtr<MenuItemImage> back =
-        MenuItemImage::create(stringType(608), stringType(609), [this](Ref* sender) { backButtonClicked(sender); });
-    if (next) {
-        next->setPosition(234, 36.5f);
-        items.push_back(next.get());
-    }
-    if (back) {
-        back->setPosition(dm->fittingMode ? 80.5f : 156.5f, 36.5f);
-        if (dm->tutorialActive) back->setOpacity(100);
-        items.push_back(back.get());
-    }
-    if (RefPtr<Menu> menu = Menu::create(items)) {
-        menu->setPosition(0, 0);
-        if (dm->tutorialActive) menu->setEnabled(false);
-        buttonMenu = menu.get();
-        background->addChild(menu, kButtonMenuZ);
-    }
-    if (!dm->fittingMode) return;
-    if (RefPtr<MenuItemImage> theme =
-            MenuItemImage::create(stringType(610), stringType(611), [this](Ref* sender) { ThemeSelect(sender); })) {
-        theme->setPosition(156.5f, 36.5f);
-        if (RefPtr<Menu> menu = Menu::create({theme.get()})) {
-            menu->setPosition(0, 0);
-            themeMenu = menu.get();
-            background->addChild(menu, kThemeMenuZ);
-        }
-    }
+    RoomButtonsLayout layout;
+    layout.forwardEntry = 616;
+    layout.forward = {234, 36.5f};
+    layout.back = {156.5f, 36.5f};
+    layout.fittingBack = {80.5f, 36.5f};
+    layout.theme = {156.5f, 36.5f};
+    layout.menuZ = kButtonMenuZ;
+    layout.themeZ = kThemeMenuZ;
+    const RoomButtons made = buildRoomButtons(
+        background, layout, [this](Ref* sender) { nextTouched(sender); },
+        [this](Ref* sender) { backButtonClicked(sender); }, [this](Ref* sender) { ThemeSelect(sender); });
+    buttonMenu = made.buttonMenu;
+    themeMenu = made.themeMenu;
 }
 
 void HairRoom::setHairLayer() {
@@ -138,14 +117,18 @@ void HairRoom::nextTouched(Ref*) {
     if (nextPressed > 0 || modalBlocked(kBlockedByModal)) return;
     if (!modelLayer || modelLayer->lastWorn[int(ModelSprite::Hair)] == -1) {
         playEffect("alert.mp3");
-        notBuiltYet(kWho, popupDestination(15, "\"Select hair.\" notice (popup kind 15)"));
+        if (RefPtr<PopupLayer> notice = PopupLayer::create(15)) addChild(notice, kNoticeZ);
         return;
     }
     playButtonSound();
     if (dm->fittingMode) dm->currentTheme = dm->slotTheme[ModelLayer::slotThemeIndex(ModelSprite::Hair)];
     ++nextPressed;
-    // Leaving takes the model layer along; until the dress room is there she stays on screen.
-    notBuiltYet(kWho, sceneDestination(kDressRoomTag, "dress room"));
+    // She goes ahead into the dress room: the fading hair room no longer shows her.
+    if (modelLayer) {
+        modelLayer->removeFromParent(true);
+        modelLayer = nullptr;
+    }
+    SceneFactory::crossFadeTo(SceneId::DressRoom, 0.5f);
 }
 
 void HairRoom::backButtonClicked(Ref*) {
@@ -158,7 +141,7 @@ void HairRoom::backButtonClicked(Ref*) {
 
 void HairRoom::ThemeSelect(Ref*) {
     if (!buttonPressed(kBlockedByModal)) return;
-    notBuiltYet(kWho, popupDestination(4, "theme select popup (kind 4)"));
+    if (RefPtr<PopupLayer> themes = PopupLayer::create(4)) addChild(themes, kThemePopupZ);
 }
 
 void HairRoom::soundMute(Ref*) {
@@ -167,7 +150,11 @@ void HairRoom::soundMute(Ref*) {
         return;
     }
     playButtonSound();
-    notBuiltYet(kWho, popupDestination(22, "sound settings popup (kind 22)"));
+    if (RefPtr<PopupLayer> sound = PopupLayer::create(22)) {
+        sound->setPosition(0, 100);
+        addChild(sound, kSoundPopupZ);
+        sound->runAction(MoveBy::create(0.5f, {0, -100}));
+    }
 }
 
 void HairRoom::levelVarEvent() {
@@ -175,7 +162,7 @@ void HairRoom::levelVarEvent() {
 }
 
 void HairRoom::levelUpEffect() {
-    notBuiltYet(kWho, popupDestination(13, "level-up popup (kind 13)"));
+    if (RefPtr<PopupLayer> levelUp = PopupLayer::create(13)) addChild(levelUp, kLevelUpZ);
     bar.redrawLevel();
 }
 

@@ -8,8 +8,10 @@
 #include "common/ButtonGuard.h"
 #include "common/Destination.h"
 #include "common/GameTags.h"
+#include "common/RoomButtons.h"
 #include "common/SceneHolding.h"
 #include "common/SpriteHelpers.h"
+#include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
@@ -18,6 +20,8 @@
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
+#include "office/PopupLayer.h"
+#include "office/RewardLayer.h"
 #include "pickers/MakeupLayer.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
@@ -35,6 +39,10 @@ constexpr int kPickerZ = 9;
 constexpr int kRevealZ = 5;
 constexpr int kStickZ = 10;
 constexpr int kSparkleZ = 1000;
+constexpr int kModelSelectZ = 102;
+constexpr int kRewardZ = 102;
+constexpr int kLevelUpZ = 101;
+constexpr int kSoundPopupZ = 1000;
 
 // The brush is drawn at least this often along the tip's path (points), so a fast drag
 // paints a line rather than a row of dots between the frames' touch points.
@@ -99,24 +107,19 @@ bool MakeupRoom::init() {
     if (dm->hairRoomVisited) {
         dm->hairRoomVisited = 0;
     } else if (dm->fittingMode) {
-        notBuiltYet(kWho, popupDestination(5, "model select popup (kind 5)"));
+        if (RefPtr<PopupLayer> select = PopupLayer::create(5)) {
+            const Rect box = select->boundingBox();
+            select->setPosition(Vec2{W / 2, H / 2} - Vec2{box.size.width / 2, box.size.height / 2});
+            addChild(select, kModelSelectZ);
+        }
     }
 
     bar.countTicks = 0;
-    if (RefPtr<Sprite> bg = Sprite::create("bg_0.png")) {
-        bg->setPosition(W / 2, H / 2);
-        addChild(bg, 0);
-    }
+    const float topY = addRoomBackdrop(this, 1);
     if (RefPtr<Sprite> panel = Sprite::create("makeup_bg.png")) {
         panel->setPosition(W / 2 + 93, H / 2 - 18);
         makeupBackground = panel.get();
         addChild(panel, 1);
-    }
-    float topY = H;
-    if (RefPtr<Sprite> top = Sprite::create("main_menubar_b.png")) {
-        topY = H - top->getContentSize().height / 2;
-        top->setPosition(W / 2, topY);
-        addChild(top, 1);
     }
 
     if (RefPtr<ModelLayer> model = ModelLayer::create()) {
@@ -153,28 +156,16 @@ bool MakeupRoom::init() {
 }
 
 void MakeupRoom::buildButtons() {
-    DataManager* dm = DataManager::getInstance();
-    if (!makeupBackground) return;
-    RefPtr<MenuItemImage> next =
-        MenuItemImage::create(stringType(616), stringType(617), [this](Ref* sender) { nextTouched(sender); });
-    RefPtr<MenuItemImage> back =
-        MenuItemImage::create(stringType(608), stringType(609), [this](Ref* sender) { backButtonClicked(sender); });
-    std::vector<MenuItem*> items;
-    if (next) {
-        next->setPosition(234, 36.5f);
-        items.push_back(next.get());
-    }
-    if (back) {
-        back->setPosition(156.5f, 36.5f);
-        if (dm->tutorialActive) back->setOpacity(100);
-        items.push_back(back.get());
-    }
-    if (RefPtr<Menu> menu = Menu::create(items)) {
-        menu->setPosition(0, 0);
-        if (dm->tutorialActive) menu->setEnabled(false);
-        buttonMenu = menu.get();
-        makeupBackground->addChild(menu, 2);
-    }
+    RoomButtonsLayout layout;
+    layout.forwardEntry = 616;
+    layout.forward = {234, 36.5f};
+    // Back stays where it is in a fitting: the makeup room has no theme button.
+    layout.back = layout.fittingBack = {156.5f, 36.5f};
+    layout.menuZ = 2;
+    buttonMenu = buildRoomButtons(
+                     makeupBackground, layout, [this](Ref* sender) { nextTouched(sender); },
+                     [this](Ref* sender) { backButtonClicked(sender); })
+                     .buttonMenu;
 }
 
 void MakeupRoom::placeModel() {
@@ -351,8 +342,11 @@ void MakeupRoom::onTouchEnded(Touch*) {
 void MakeupRoom::onTouchCancelled(Touch* touch) { onTouchEnded(touch); }
 
 void MakeupRoom::reward(int value) {
-    (void)value;
-    notBuiltYet(kWho, layerDestination(kRewardLayerTag, "reward layer"));
+    RefPtr<RewardLayer> layer = RewardLayer::create(value, DataManager::getInstance()->pendingRewardQuestType);
+    if (!layer) return;
+    const Size win = winSize();
+    layer->setPosition(win.width / 2, win.height / 2);
+    addChild(layer, kRewardZ);
 }
 
 void MakeupRoom::levelVarEvent() {
@@ -360,7 +354,7 @@ void MakeupRoom::levelVarEvent() {
 }
 
 void MakeupRoom::levelUpEffect() {
-    notBuiltYet(kWho, popupDestination(13, "level-up popup (kind 13)"));
+    if (RefPtr<PopupLayer> levelUp = PopupLayer::create(13)) addChild(levelUp, kLevelUpZ);
     bar.redrawLevel();
 }
 
@@ -387,7 +381,12 @@ void MakeupRoom::soundMute(Ref*) {
         return;
     }
     playButtonSound();
-    notBuiltYet(kWho, popupDestination(22, "sound settings popup (kind 22)"));
+    if (RefPtr<PopupLayer> sound = PopupLayer::create(22)) {
+        // It comes down from above into place.
+        sound->setPosition(0, 100);
+        addChild(sound, kSoundPopupZ);
+        sound->runAction(MoveBy::create(0.5f, {0, -100}));
+    }
 }
 
 void MakeupRoom::keyBackClicked() { askToQuit(); }

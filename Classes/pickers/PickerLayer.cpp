@@ -1,6 +1,5 @@
 #include "pickers/PickerLayer.h"
 
-#include "common/Destination.h"
 #include "common/GameTags.h"
 #include "common/SpriteHelpers.h"
 #include "engine/Director.h"
@@ -9,6 +8,7 @@
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
+#include "office/PopUpInApp.h"
 #include "store/DataManager.h"
 
 using namespace engine;
@@ -247,6 +247,21 @@ bool PickerLayer::onTouchBegan(Touch* touch) {
     return false;
 }
 
+void PickerLayer::onEnter() {
+    Layer::onEnter();
+    if (m_spec.tapRule != TapRule::Wear) return;
+    const bool fitting = DataManager::getInstance()->fittingMode;
+    for (int i = 0; i < rowCount(); ++i) {
+        Row& r = m_rows[size_t(i)];
+        const int worn = wornIndex(r);
+        if (worn == r.selected) continue;
+        r.selected = worn;
+        removeFrame(r);
+        if (fitting) continue;
+        if (Sprite* thumb = thumbnailAt(i, worn - r.firstVisible)) placeFrame(r, thumb->getPosition());
+    }
+}
+
 void PickerLayer::tapThumbnail(int row, int column) {
     Sprite* thumb = thumbnailAt(row, column);
     if (!thumb) return;
@@ -289,6 +304,10 @@ void PickerLayer::offerPurchase(int row, int column) {
     dm->purchaseThumb = thumbnailAt(row, column);
     dm->purchaseItem = r.firstVisible + column;
     dm->purchaseItemPart = int(r.spec.slot);
+    const int id = r.firstCatalogId + r.firstVisible + column;
+    const Size win = Director::getInstance()->getWinSize();
+    RefPtr<PopUpInApp> popup = PopUpInApp::create(id, m_spec.purchaseKind, {win.width / 2, win.height / 2});
+    if (!popup) return;
     willOfferPurchase();
-    notBuiltYet(m_spec.name, layerDestination(kPurchasePopupTag, "purchase popup"));
+    addChild(popup, kPurchasePopupZ);
 }

@@ -17,6 +17,7 @@
 #include <array>
 #include <vector>
 
+#include "common/PickerChoice.h"
 #include "engine/Layer.h"
 #include "engine/Menu.h"
 #include "engine/Ref.h"
@@ -25,7 +26,7 @@
 
 class ModelLayer;
 
-class PickerLayer : public engine::Layer {
+class PickerLayer : public engine::Layer, public PickerChoice {
 public:
     // The four arrows of a row, in the order the pickers keep them.
     enum Arrow { kNextArrow = 0, kNextGreyed, kPreviousArrow, kPreviousGreyed, kArrowCount };
@@ -60,7 +61,7 @@ public:
 
     // The purchase popup wore `index` in `slot` after buying it: the row of that slot takes
     // it as its choice. A slot no row shows changes nothing.
-    void rememberChoice(ModelSprite slot, int index);
+    void rememberChoice(ModelSprite slot, int index) override;
 
     // The model layer of the picker's room, or null.
     [[nodiscard]] ModelLayer* getModelLayer() const;
@@ -75,6 +76,10 @@ public:
     [[nodiscard]] engine::Node* frameOf(int row) const;
 
     bool onTouchBegan(engine::Touch* touch) override;
+    // A picker is built before its room attaches it, when the running scene may still hold
+    // another room of the same kind (one dress room replacing another): on stage it frames
+    // again what its own room's model wears.
+    void onEnter() override;
 
 protected:
     PickerLayer() = default;

@@ -1,6 +1,7 @@
 #include "shell/SceneFactory.h"
 
 #include "common/GameTags.h"
+#include "dress/DressRoom.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/TransitionCrossFade.h"
@@ -33,6 +34,7 @@ RefPtr<Scene> create(SceneId id) {
     case SceneId::Black: return BlackScene::scene();
     case SceneId::MakeupRoom: return MakeupRoom::scene();
     case SceneId::HairRoom: return HairRoom::scene();
+    case SceneId::DressRoom: return DressRoom::scene();
     case SceneId::FashionShow: return FashionShow::scene();
     case SceneId::CameraUI: return CameraUIScene::scene();
     case SceneId::CameraSave: return CameraSaveScene::scene();
@@ -68,6 +70,7 @@ Destination destinationOf(SceneId id) {
     case SceneId::Black: return sceneDestination(0, "waiting scene");
     case SceneId::MakeupRoom: return sceneDestination(kMakeupRoomTag, "makeup room");
     case SceneId::HairRoom: return sceneDestination(kHairRoomTag, "hair room");
+    case SceneId::DressRoom: return sceneDestination(kDressRoomTag, "dress room");
     case SceneId::FashionShow: return sceneDestination(kFashionShowTag, "fashion show");
     case SceneId::CameraUI: return sceneDestination(0, "camera scene");
     case SceneId::CameraSave: return sceneDestination(0, "photo result scene");

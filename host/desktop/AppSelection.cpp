@@ -4,6 +4,7 @@
 #include "EngineDemo.h"
 #include "shell/GameApplication.h"
 #include "shell/SceneFactory.h"
+#include "store/DataManager.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/MessageBox.h"
@@ -44,6 +45,12 @@ bool goToStartScene(const std::string& name) {
         SceneFactory::replace(SceneId::CameraUI);
     } else if (name == "photo-frames") {
         SceneFactory::replace(SceneId::PhotoFrames);
+    } else if (name == "dress-room") {
+        // As the show popup's attend button leaves the store for a styling run.
+        DataManager* dm = DataManager::getInstance();
+        dm->standardLook = 0;
+        dm->fittingMode = 0;
+        SceneFactory::replace(SceneId::DressRoom);
     } else {
         return false;
     }

@@ -23,5 +23,5 @@ class DesktopHost;
 DesktopHost* desktopHost();
 
 // Moves the launched game to the scene --start-scene names ("office", "show", "camera",
-// "photo-frames"); false for any other name.
+// "photo-frames", "dress-room"); false for any other name.
 bool goToStartScene(const std::string& name);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -65,7 +67,8 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
     std::string said = readFile(log);
     EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/, " + (out / "agency").string() +
                         "/, " + (out / "styling").string() + "/, " + (out / "runway").string() + "/, " +
-                        (out / "photo-studio").string() + "/ and " + (out / "photo-restart").string()),
+                        (out / "photo-studio").string() + "/ and " + (out / "photo-restart").string() +
+                        "/, the dress rooms' in " + (out / "dress-*").string() + "/, the popups' in "),
               std::string::npos)
         << said;
     for (const char* shot : {"new-game/logo1.png",
@@ -76,6 +79,7 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
                              "agency/title.png",
                              "agency/office-entering.png",
                              "agency/office.png",
+                             "styling/makeup-model-select.png",
                              "styling/makeup-room.png",
                              "styling/makeup-eyes.png",
                              "styling/makeup-brows.png",
@@ -83,6 +87,10 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
                              "styling/hair-room.png",
                              "styling/hair-worn.png",
                              "styling/hair-page-2.png",
+                             "styling/hair-theme-select.png",
+                             "styling/hair-hiphop-picker.png",
+                             "styling/hair-hiphop.png",
+                             "styling/dress-room.png",
                              "runway/opening.png",
                              "runway/runway.png",
                              "runway/flash.png",
@@ -133,7 +141,45 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
     EXPECT_GT(differingPixels(makeup, hair, 0, 120, 960, 640), 5000);
     EXPECT_GT(differingPixels(hair, worn, 60, 140, 360, 640), 3000);
     EXPECT_LT(differingPixels(hair, worn, 420, 160, 900, 520), 50);
+    // The theme select put the hip-hop styles in the picker and left her hair on; a tap then
+    // changed it.
+    Image page2, hipPicker, hip;
+    ASSERT_TRUE(page2.initWithFile((out / "styling/hair-page-2.png").string()));
+    ASSERT_TRUE(hipPicker.initWithFile((out / "styling/hair-hiphop-picker.png").string()));
+    ASSERT_TRUE(hip.initWithFile((out / "styling/hair-hiphop.png").string()));
+    EXPECT_GT(differingPixels(page2, hipPicker, 420, 160, 900, 520), 3000);
+    EXPECT_LT(differingPixels(page2, hipPicker, 60, 140, 360, 640), 50);
+    EXPECT_GT(differingPixels(hipPicker, hip, 60, 140, 360, 640), 3000);
+    // Its next went on into the dress room.
+    Image dressRoom;
+    ASSERT_TRUE(dressRoom.initWithFile((out / "styling/dress-room.png").string()));
+    EXPECT_GT(differingPixels(hip, dressRoom, 0, 0, 960, 640), 20000);
 
+    // Each theme's dress room: every tab was opened, and the tabs that dress the face zoomed
+    // the model in (the left of the screen changes from the small whole model to the face).
+    const std::vector<std::pair<std::string, std::vector<std::string>>> rooms = {
+        {"dress-couture", {"dress-tab", "dress-worn", "jewel-tab", "mask-tab", "shoes-tab", "crown-tab", "outfit"}},
+        {"dress-jeans", {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "glasses-tab", "bag-tab", "outfit"}},
+        {"dress-hiphop",
+         {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "glasses-tab", "bag-tab", "hat-tab", "outfit"}},
+        {"dress-punk",
+         {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "glasses-tab", "bag-tab", "hat-tab", "outfit"}},
+        {"dress-wedding", {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "crown-tab", "bouquet-tab", "outfit"}},
+    };
+    for (const auto& [room, shots] : rooms) {
+        for (const std::string& shot : shots) {
+            const fs::path file = out / room / (shot + ".png");
+            EXPECT_NE(said.find("screenshot: " + file.string()), std::string::npos) << file;
+        }
+        Image dressed, jewels, outfit;
+        ASSERT_TRUE(dressed.initWithFile((out / room / "dress-worn.png").string())) << room;
+        ASSERT_TRUE(jewels.initWithFile((out / room / "jewel-tab.png").string())) << room;
+        ASSERT_TRUE(outfit.initWithFile((out / room / "outfit.png").string())) << room;
+        EXPECT_GT(differingPixels(dressed, jewels, 20, 140, 340, 640), 8000) << room;
+        // Back on the dress tab the model is whole again, now with her accessories.
+        EXPECT_LT(differingPixels(dressed, outfit, 20, 140, 340, 640), 4000) << room;
+        EXPECT_GT(differingPixels(dressed, outfit, 20, 140, 340, 640), 100) << room;
+    }
     // The runway: the flash whitens the whole stage; while the picture is saved the buttons
     // (bottom right) are gone, and they are back once it is; home leads to the office, which
     // pays the photo quest into its coin counter.

@@ -2,7 +2,8 @@
 # What `make run` starts. With options, or with a display, it is just the game program (a
 # window). Without a display it plays the tours of this folder headless and says where their
 # screenshots are: a new game from its logos to its office, the office of a game further on,
-# the styling rooms, the fashion show with a photo saved, the photo studio, and the office's
+# a free fitting from the office through the makeup and hair rooms into the dress room, the
+# dress room of each theme with every tab open, the photo studio, and the office and its
 # popups in English and Korean; the saves of the later tours are written first by savegen
 # through the game's own store.
 set -euo pipefail
@@ -47,10 +48,15 @@ save() {
 tour new-game
 save agency --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40
 tour agency
-# The styling rooms, on a copy of the same save.
-mkdir -p "$out/data/styling"
-cp "$out/data/agency/"Catwalkery* "$out/data/styling/"
+# The styling rooms: a free fitting in the same game.
+save styling --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40
 tour styling
+# One dress-room tour per theme, on a save of that theme.
+for theme in couture:0 jeans:1 hiphop:2 punk:3 wedding:4; do
+    name=dress-${theme%%:*}
+    save "$name" --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40 --theme "${theme##*:}"
+    tour "$name" "$name" --start-scene dress-room
+done
 # There is no way yet from the rooms to the runway, so this tour goes straight there.
 save runway --model 0 --coins 300 --level 2 --progress 40
 tour runway runway --start-scene show
@@ -99,5 +105,6 @@ for lang in en ko; do
     save purchases$suffix --model 3 --coins 50 --diamonds 5 --level 40
     tour purchases$suffix purchases --lang $lang
 done
-echo "screenshots are in $out/new-game/, $out/agency/, $out/styling/, $out/runway/, $out/photo-studio/ and $out/photo-restart/, the popups'" \
-    "in $out/popups/, $out/popups-ko/, $out/purchases/ and $out/purchases-ko/ (the game's logs beside them)"
+echo "screenshots are in $out/new-game/, $out/agency/, $out/styling/, $out/runway/, $out/photo-studio/ and $out/photo-restart/, the dress" \
+    "rooms' in $out/dress-*/, the popups' in $out/popups/, $out/popups-ko/, $out/purchases/ and $out/purchases-ko/" \
+    "(the game's logs beside them)"
