@@ -91,7 +91,14 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
                              "styling/hair-hiphop-picker.png",
                              "styling/hair-hiphop.png",
                              "styling/dress-room.png",
+                             "runway/show-popup.png",
+                             "runway/makeup-reward.png",
+                             "runway/dress-room.png",
+                             "runway/finalize.png",
                              "runway/opening.png",
+                             "runway/bar-sliding.png",
+                             "runway/reward.png",
+                             "runway/counting.png",
                              "runway/runway.png",
                              "runway/flash.png",
                              "runway/saving.png",
@@ -180,19 +187,26 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
         EXPECT_LT(differingPixels(dressed, outfit, 20, 140, 340, 640), 4000) << room;
         EXPECT_GT(differingPixels(dressed, outfit, 20, 140, 340, 640), 100) << room;
     }
-    // The runway: the flash whitens the whole stage; while the picture is saved the buttons
-    // (bottom right) are gone, and they are back once it is; home leads to the office, which
-    // pays the photo quest into its coin counter.
-    Image runway, flash, showSaving, showSaved, after, paid;
+    // The runway, reached from the dress room's finalize question; the flash whitens the whole
+    // stage; while the picture is saved the buttons (bottom right) are gone, and they are back
+    // once it is; home leads to the office, which pays the photo quest into its coin counter.
+    Image finalize, runway, flash, showSaving, showSaved, after, paid;
+    ASSERT_TRUE(finalize.initWithFile((out / "runway/finalize.png").string()));
     ASSERT_TRUE(runway.initWithFile((out / "runway/runway.png").string()));
     ASSERT_TRUE(flash.initWithFile((out / "runway/flash.png").string()));
     ASSERT_TRUE(showSaving.initWithFile((out / "runway/saving.png").string()));
     ASSERT_TRUE(showSaved.initWithFile((out / "runway/saved.png").string()));
     ASSERT_TRUE(after.initWithFile((out / "runway/office.png").string()));
+    EXPECT_GT(differingPixels(finalize, runway, 0, 0, 960, 640), 40000);
     EXPECT_GT(differingPixels(runway, flash, 0, 0, 960, 640), 40000);
     EXPECT_GT(differingPixels(runway, showSaving, 700, 540, 940, 620), 1000);
     EXPECT_LT(differingPixels(runway, showSaved, 700, 540, 940, 620), 100);
     EXPECT_GT(differingPixels(showSaved, after, 0, 0, 960, 640), 40000);
+    // The stored picture is the runway without its buttons and without the flash.
+    Image stored;
+    ASSERT_TRUE(stored.initWithFile((out / "runway/saved-picture.png").string()));
+    EXPECT_GT(differingPixels(runway, stored, 700, 540, 940, 620), 1000);
+    EXPECT_LT(differingPixels(runway, stored, 0, 180, 960, 520), 3000);
     ASSERT_TRUE(paid.initWithFile((out / "runway/office-rewarded.png").string()));
     EXPECT_GT(differingPixels(after, paid, 280, 5, 360, 45), 20);
 
