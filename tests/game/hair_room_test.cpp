@@ -269,12 +269,13 @@ TEST_F(HairRoomTest, TheThemePopupRebuildsThePicker) {
     ASSERT_TRUE(themes);
     EXPECT_EQ(themes->kind, 4);
     EXPECT_EQ(themes->getZOrder(), 88737);
-    HairLayer* before = room->hairLayer;
+    RefPtr<HairLayer> before(room->hairLayer);
     themes->buttonTouch(findTagged(themes, 1));
     h->step();
     EXPECT_FALSE(h->find(kPopupLayerTag));
     EXPECT_EQ(dm->currentTheme, 1);
-    EXPECT_NE(room->hairLayer, before);
+    EXPECT_FALSE(before->getParent()) << "the old picker is gone";
+    EXPECT_NE(room->hairLayer, before.get());
     EXPECT_EQ(h->findAll(kHairPickerTag).size(), 1u);
     EXPECT_EQ(room->hairLayer->pageCount(), 2);
     EXPECT_EQ(room->hairLayer->thumbnailAt(0, 0)->getTexture(),
