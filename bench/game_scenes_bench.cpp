@@ -2,12 +2,15 @@
 // frame, and a frame (time phase, drawing, and a one-pixel read-back that waits for the
 // GPU) on the title, the office, the office with each popup kind open over it, the makeup
 // room (idle, and while a stroke is painted: the finger moves every frame, the brush erases
-// the snapshot and sparkles pile up as they do under a real finger), the hair room and the
-// photo studio's four scenes, at 960 x 640 headless. The host bridge has no
-// desktop host behind it here, so host calls go unanswered, as they cost nothing in play.
+// the snapshot and sparkles pile up as they do under a real finger), the hair room, the
+// dress room with its busiest tab (the jewel picker's nine thumbnails and six arrows over a
+// dressed model) zoomed in and out, the runway and the photo studio's four scenes, at 960 x 640
+// headless. The host bridge has no desktop host behind it here, so host calls go
+// unanswered, as they cost nothing in play.
 #include "BenchContext.h"
 
 #include "common/GameTags.h"
+#include "dress/DressRoom.h"
 #include "makeup/MakeupRoom.h"
 #include "office/PopupLayer.h"
 #include "shell/GameApplication.h"
@@ -175,6 +178,81 @@ void BM_HairRoomFrame(benchmark::State& state) {
     });
 }
 
+// The office of a new game, then the dress room of a hip-hop styling run with a full street outfit on and
+// the jewel tab open (the picker with the most thumbnails; the tab zooms onto the face).
+void reachDressRoomJewels(FrameDriver& driver, bool zoomed) {
+    driver.advance(kTitleAt);
+    driver.tap(kStartButton);
+    driver.advance(3);
+    DataManager* dm = DataManager::getInstance();
+    // A game past its tutorial, whose room takes the player's touches.
+    dm->tutorialActive = 0;
+    dm->currentModel = 3;
+    dm->standardLook = 0;
+    dm->currentTheme = 2;
+    dm->hairIndex = 2;
+    dm->dressIndex = 1;
+    dm->uppercloIndex = 2;
+    dm->downcloIndex = 3;
+    dm->shoesIndex = 4;
+    dm->socksIndex = 1;
+    dm->earringIndex = 1;
+    dm->necklaceIndex = 2;
+    dm->braceletIndex = 0;
+    dm->maskIndex = 3;
+    dm->glassesIndex = 2;
+    dm->bagIndex = 1;
+    SceneFactory::replace(SceneId::DressRoom);
+    driver.advance(1);
+    // The jewel tab: the second tab, tapped where the room takes it.
+    driver.tap({268.5f, 270});
+    driver.advance(1);
+    // The zoom button, for the whole model with the jewel picker open.
+    if (!zoomed) {
+        driver.tap({168, 268});
+        driver.advance(1);
+    }
+}
+
+// What the frames are measured on: the jewel picker open, the model zoomed as asked.
+bool showsDressRoomJewels(bool zoomed) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    auto* room = scene ? dynamic_cast<DressRoom*>(scene->getChildByTag(kDressRoomTag)) : nullptr;
+    return room && room->picker && room->picker->getTag() == kJewelPickerTag && room->zoomed == zoomed;
+}
+
+void dressRoomJewels(benchmark::State& state, bool zoomed) {
+    bool reached = true;
+    measureFrames(state, [&](FrameDriver& driver) {
+        reachDressRoomJewels(driver, zoomed);
+        reached = showsDressRoomJewels(zoomed);
+    });
+    if (!reached) state.SkipWithError("the dress room's jewel tab was not reached");
+}
+
+void BM_DressRoomJewelsZoomedFrame(benchmark::State& state) { dressRoomJewels(state, true); }
+
+void BM_DressRoomJewelsWholeFrame(benchmark::State& state) { dressRoomJewels(state, false); }
+
+// A dressed model on the runway with the sparkles falling, once the black cover has gone.
+void BM_FashionShowFrame(benchmark::State& state) {
+    measureFrames(state, [](FrameDriver& driver) {
+        DataManager* dm = DataManager::getInstance();
+        for (ItemRecord& item : dm->items) item.state = kItemOwned;
+        dm->tutorialActive = 0;
+        dm->currentModel = 4;
+        dm->currentTheme = 0;
+        dm->hairIndex = 9;
+        dm->dressIndex = 10;
+        dm->shoesIndex = 9;
+        dm->necklaceIndex = 9;
+        dm->earringIndex = 9;
+        dm->crownIndex = 2;
+        SceneFactory::replace(SceneId::FashionShow);
+        driver.advance(3);
+    });
+}
+
 // A phone-sized picture where the host would write it: a camera shot or an album pick.
 void hostPicture(const char* name) {
     const int w = 1280, h = 960;
@@ -246,6 +324,9 @@ BENCHMARK(BM_OfficeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MakeupRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MakeupRoomPaintingFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_HairRoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DressRoomJewelsZoomedFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DressRoomJewelsWholeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FashionShowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CameraFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoResultFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PhotoFramesFrame)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,6 +6,7 @@
 #include "common/ButtonGuard.h"
 #include "common/Destination.h"
 #include "common/GameTags.h"
+#include "common/RoomButtons.h"
 #include "common/SceneHolding.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
@@ -58,20 +59,11 @@ bool HairRoom::initWithHairRoom() {
     dm->currentRoom = kRoomHair;
     setTag(kHairRoomTag);
 
-    if (RefPtr<Sprite> bg = Sprite::create("bg_0.png")) {
-        bg->setPosition(W / 2, H / 2);
-        addChild(bg, 0);
-    }
+    const float topY = addRoomBackdrop(this, 1);
     if (RefPtr<Sprite> panel = Sprite::create("makeup_bg.png")) {
         panel->setPosition(W / 2 + 93, H / 2 - 18);
         background = panel.get();
         addChild(panel, 1);
-    }
-    float topY = H;
-    if (RefPtr<Sprite> top = Sprite::create("main_menubar_b.png")) {
-        topY = H - top->getContentSize().height / 2;
-        top->setPosition(W / 2, topY);
-        addChild(top, 1);
     }
 
     if (RefPtr<ModelLayer> model = ModelLayer::create()) {
@@ -90,38 +82,19 @@ bool HairRoom::initWithHairRoom() {
 }
 
 void HairRoom::buildButtons() {
-    DataManager* dm = DataManager::getInstance();
-    if (!background) return;
-    std::vector<MenuItem*> items;
-    RefPtr<MenuItemImage> next =
-        MenuItemImage::create(stringType(616), stringType(617), [this](Ref* sender) { nextTouched(sender); });
-    RefPtr<MenuItemImage> back =
-        MenuItemImage::create(stringType(608), stringType(609), [this](Ref* sender) { backButtonClicked(sender); });
-    if (next) {
-        next->setPosition(234, 36.5f);
-        items.push_back(next.get());
-    }
-    if (back) {
-        back->setPosition(dm->fittingMode ? 80.5f : 156.5f, 36.5f);
-        if (dm->tutorialActive) back->setOpacity(100);
-        items.push_back(back.get());
-    }
-    if (RefPtr<Menu> menu = Menu::create(items)) {
-        menu->setPosition(0, 0);
-        if (dm->tutorialActive) menu->setEnabled(false);
-        buttonMenu = menu.get();
-        background->addChild(menu, kButtonMenuZ);
-    }
-    if (!dm->fittingMode) return;
-    if (RefPtr<MenuItemImage> theme =
-            MenuItemImage::create(stringType(610), stringType(611), [this](Ref* sender) { ThemeSelect(sender); })) {
-        theme->setPosition(156.5f, 36.5f);
-        if (RefPtr<Menu> menu = Menu::create({theme.get()})) {
-            menu->setPosition(0, 0);
-            themeMenu = menu.get();
-            background->addChild(menu, kThemeMenuZ);
-        }
-    }
+    RoomButtonsLayout layout;
+    layout.forwardEntry = 616;
+    layout.forward = {234, 36.5f};
+    layout.back = {156.5f, 36.5f};
+    layout.fittingBack = {80.5f, 36.5f};
+    layout.theme = {156.5f, 36.5f};
+    layout.menuZ = kButtonMenuZ;
+    layout.themeZ = kThemeMenuZ;
+    const RoomButtons made = buildRoomButtons(
+        background, layout, [this](Ref* sender) { nextTouched(sender); },
+        [this](Ref* sender) { backButtonClicked(sender); }, [this](Ref* sender) { ThemeSelect(sender); });
+    buttonMenu = made.buttonMenu;
+    themeMenu = made.themeMenu;
 }
 
 void HairRoom::setHairLayer() {
@@ -150,8 +123,12 @@ void HairRoom::nextTouched(Ref*) {
     playButtonSound();
     if (dm->fittingMode) dm->currentTheme = dm->slotTheme[ModelLayer::slotThemeIndex(ModelSprite::Hair)];
     ++nextPressed;
-    // Leaving takes the model layer along; until the dress room is there she stays on screen.
-    notBuiltYet(kWho, sceneDestination(kDressRoomTag, "dress room"));
+    // She goes ahead into the dress room: the fading hair room no longer shows her.
+    if (modelLayer) {
+        modelLayer->removeFromParent(true);
+        modelLayer = nullptr;
+    }
+    SceneFactory::crossFadeTo(SceneId::DressRoom, 0.5f);
 }
 
 void HairRoom::backButtonClicked(Ref*) {

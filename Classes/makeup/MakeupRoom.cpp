@@ -8,6 +8,7 @@
 #include "common/ButtonGuard.h"
 #include "common/Destination.h"
 #include "common/GameTags.h"
+#include "common/RoomButtons.h"
 #include "common/SceneHolding.h"
 #include "common/SpriteHelpers.h"
 #include "engine/Actions.h"
@@ -114,20 +115,11 @@ bool MakeupRoom::init() {
     }
 
     bar.countTicks = 0;
-    if (RefPtr<Sprite> bg = Sprite::create("bg_0.png")) {
-        bg->setPosition(W / 2, H / 2);
-        addChild(bg, 0);
-    }
+    const float topY = addRoomBackdrop(this, 1);
     if (RefPtr<Sprite> panel = Sprite::create("makeup_bg.png")) {
         panel->setPosition(W / 2 + 93, H / 2 - 18);
         makeupBackground = panel.get();
         addChild(panel, 1);
-    }
-    float topY = H;
-    if (RefPtr<Sprite> top = Sprite::create("main_menubar_b.png")) {
-        topY = H - top->getContentSize().height / 2;
-        top->setPosition(W / 2, topY);
-        addChild(top, 1);
     }
 
     if (RefPtr<ModelLayer> model = ModelLayer::create()) {
@@ -164,28 +156,16 @@ bool MakeupRoom::init() {
 }
 
 void MakeupRoom::buildButtons() {
-    DataManager* dm = DataManager::getInstance();
-    if (!makeupBackground) return;
-    RefPtr<MenuItemImage> next =
-        MenuItemImage::create(stringType(616), stringType(617), [this](Ref* sender) { nextTouched(sender); });
-    RefPtr<MenuItemImage> back =
-        MenuItemImage::create(stringType(608), stringType(609), [this](Ref* sender) { backButtonClicked(sender); });
-    std::vector<MenuItem*> items;
-    if (next) {
-        next->setPosition(234, 36.5f);
-        items.push_back(next.get());
-    }
-    if (back) {
-        back->setPosition(156.5f, 36.5f);
-        if (dm->tutorialActive) back->setOpacity(100);
-        items.push_back(back.get());
-    }
-    if (RefPtr<Menu> menu = Menu::create(items)) {
-        menu->setPosition(0, 0);
-        if (dm->tutorialActive) menu->setEnabled(false);
-        buttonMenu = menu.get();
-        makeupBackground->addChild(menu, 2);
-    }
+    RoomButtonsLayout layout;
+    layout.forwardEntry = 616;
+    layout.forward = {234, 36.5f};
+    // Back stays where it is in a fitting: the makeup room has no theme button.
+    layout.back = layout.fittingBack = {156.5f, 36.5f};
+    layout.menuZ = 2;
+    buttonMenu = buildRoomButtons(
+                     makeupBackground, layout, [this](Ref* sender) { nextTouched(sender); },
+                     [this](Ref* sender) { backButtonClicked(sender); })
+                     .buttonMenu;
 }
 
 void MakeupRoom::placeModel() {

@@ -1,7 +1,6 @@
 #include "office/MessagePopup.h"
 
 #include "bridge/Modeljni.h"
-#include "common/Destination.h"
 #include "common/GameTags.h"
 #include "engine/Color.h"
 #include "engine/Label.h"
@@ -16,7 +15,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kWho = "PopupLayer";
 constexpr float kButtonY = 32.5f;
 
 // The camera scene is where a fitting ends, the fashion show where a styling run does.
@@ -82,7 +80,7 @@ void MessagePopup::button(PopupLayer& popup, int tag) {
             if (dm->fittingMode) {
                 leaveForCamera();
             } else {
-                notBuiltYet(kWho, sceneDestination(kFashionShowTag, "fashion show"));
+                SceneFactory::replace(SceneId::FashionShow);
             }
         } else if (tag == kPopupBackTag) {
             popup.closePopup();

@@ -247,6 +247,21 @@ bool PickerLayer::onTouchBegan(Touch* touch) {
     return false;
 }
 
+void PickerLayer::onEnter() {
+    Layer::onEnter();
+    if (m_spec.tapRule != TapRule::Wear) return;
+    const bool fitting = DataManager::getInstance()->fittingMode;
+    for (int i = 0; i < rowCount(); ++i) {
+        Row& r = m_rows[size_t(i)];
+        const int worn = wornIndex(r);
+        if (worn == r.selected) continue;
+        r.selected = worn;
+        removeFrame(r);
+        if (fitting) continue;
+        if (Sprite* thumb = thumbnailAt(i, worn - r.firstVisible)) placeFrame(r, thumb->getPosition());
+    }
+}
+
 void PickerLayer::tapThumbnail(int row, int column) {
     Sprite* thumb = thumbnailAt(row, column);
     if (!thumb) return;

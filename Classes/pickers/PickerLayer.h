@@ -76,6 +76,10 @@ public:
     [[nodiscard]] engine::Node* frameOf(int row) const;
 
     bool onTouchBegan(engine::Touch* touch) override;
+    // A picker is built before its room attaches it, when the running scene may still hold
+    // another room of the same kind (one dress room replacing another): on stage it frames
+    // again what its own room's model wears.
+    void onEnter() override;
 
 protected:
     PickerLayer() = default;

@@ -1,6 +1,7 @@
 #include "shell/SceneFactory.h"
 
 #include "common/GameTags.h"
+#include "dress/DressRoom.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/TransitionCrossFade.h"
@@ -15,6 +16,7 @@
 #include "shell/BlackScene.h"
 #include "shell/LogoScene.h"
 #include "shell/MainScene.h"
+#include "show/FashionShow.h"
 
 using namespace engine;
 
@@ -32,6 +34,8 @@ RefPtr<Scene> create(SceneId id) {
     case SceneId::Black: return BlackScene::scene();
     case SceneId::MakeupRoom: return MakeupRoom::scene();
     case SceneId::HairRoom: return HairRoom::scene();
+    case SceneId::DressRoom: return DressRoom::scene();
+    case SceneId::FashionShow: return FashionShow::scene();
     case SceneId::CameraUI: return CameraUIScene::scene();
     case SceneId::CameraSave: return CameraSaveScene::scene();
     case SceneId::PhotoFrames: return PhotoFrameScene::scene();
@@ -66,6 +70,8 @@ Destination destinationOf(SceneId id) {
     case SceneId::Black: return sceneDestination(0, "waiting scene");
     case SceneId::MakeupRoom: return sceneDestination(kMakeupRoomTag, "makeup room");
     case SceneId::HairRoom: return sceneDestination(kHairRoomTag, "hair room");
+    case SceneId::DressRoom: return sceneDestination(kDressRoomTag, "dress room");
+    case SceneId::FashionShow: return sceneDestination(kFashionShowTag, "fashion show");
     case SceneId::CameraUI: return sceneDestination(0, "camera scene");
     case SceneId::CameraSave: return sceneDestination(0, "photo result scene");
     case SceneId::PhotoFrames: return sceneDestination(0, "photo frame scene");

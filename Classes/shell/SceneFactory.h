@@ -21,6 +21,8 @@ enum class SceneId {
     // The styling rooms.
     MakeupRoom,
     HairRoom,
+    DressRoom,
+    FashionShow,
     // The photo studio: the live camera, the photo result, the frame gallery and editor.
     CameraUI,
     CameraSave,

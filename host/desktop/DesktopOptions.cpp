@@ -69,12 +69,13 @@ const char* usageText() {
            "                  the game's host calls go to the Java host class in a JVM started\n"
            "                  here, which prints each one (default: the classes of this build)\n"
            "  --start-scene NAME\n"
-           "                  once launched, go straight to a scene: office, camera (the photo\n"
-           "                  studio's live camera) or photo-frames\n"
+           "                  once launched, go straight to a scene: office, show (the fashion\n"
+           "                  show), camera (the photo studio's live camera), photo-frames or\n"
+           "                  dress-room (a styling run's dress room in the saved theme)\n"
            "  --help, -h      this list\n";
 }
 
-const char* startSceneNames() { return "office, camera, photo-frames"; }
+const char* startSceneNames() { return "office, show, camera, photo-frames, dress-room"; }
 
 std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& out) {
     for (int i = 1; i < argc; ++i) {
@@ -143,8 +144,11 @@ std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& o
             return "unknown option " + std::string(arg);
         }
     }
-    if (!out.startScene.empty() && out.startScene != "office" && out.startScene != "camera" &&
-        out.startScene != "photo-frames") {
+    if (out.demo && !out.startScene.empty()) {
+        return "--start-scene names a scene of the game; the engine demo has none";
+    }
+    if (!out.startScene.empty() && out.startScene != "office" && out.startScene != "show" &&
+        out.startScene != "camera" && out.startScene != "photo-frames" && out.startScene != "dress-room") {
         return "--start-scene knows " + std::string(startSceneNames()) + ", not " + out.startScene;
     }
     if (out.yes && !out.reset) {

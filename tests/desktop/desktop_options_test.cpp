@@ -156,3 +156,15 @@ TEST(DesktopOptions, RefusesWithAMessageNamingTheProblem) {
 }
 
 } // namespace
+
+TEST(DesktopOptions, StartSceneKnowsTheDressRoom) {
+    for (const char* scene : {"office", "camera", "photo-frames", "dress-room"}) {
+        DesktopOptions out;
+        EXPECT_EQ(parse({"--start-scene", scene}, out), std::nullopt) << scene;
+        EXPECT_EQ(out.startScene, scene);
+    }
+    DesktopOptions out;
+    const std::optional<std::string> error = parse({"--start-scene", "dress"}, out);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("dress-room"), std::string::npos) << *error;
+}

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -45,7 +47,7 @@ int differingPixels(const Image& a, const Image& b, int x0, int y0, int x1, int 
     return count;
 }
 
-TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
+TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio) {
     // A build tree of its own that holds the real programs, so the run writes nowhere else.
     char pattern[] = "/tmp/glamdrift-tours-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -64,8 +66,9 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
     const fs::path out = fs::canonical(root) / "tour";
     std::string said = readFile(log);
     EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/, " + (out / "agency").string() +
-                        "/, " + (out / "styling").string() + "/, " + (out / "photo-studio").string() + "/ and " +
-                        (out / "photo-restart").string()),
+                        "/, " + (out / "styling").string() + "/, " + (out / "runway").string() + "/, " +
+                        (out / "photo-studio").string() + "/ and " + (out / "photo-restart").string() +
+                        "/, the dress rooms' in " + (out / "dress-*").string() + "/, the popups' in "),
               std::string::npos)
         << said;
     for (const char* shot : {"new-game/logo1.png",
@@ -87,6 +90,14 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
                              "styling/hair-theme-select.png",
                              "styling/hair-hiphop-picker.png",
                              "styling/hair-hiphop.png",
+                             "styling/dress-room.png",
+                             "runway/opening.png",
+                             "runway/runway.png",
+                             "runway/flash.png",
+                             "runway/saving.png",
+                             "runway/saved.png",
+                             "runway/office.png",
+                             "runway/office-rewarded.png",
                              "photo-studio/camera.png",
                              "photo-studio/camera-posed.png",
                              "photo-studio/camera-switched.png",
@@ -139,6 +150,51 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
     EXPECT_GT(differingPixels(page2, hipPicker, 420, 160, 900, 520), 3000);
     EXPECT_LT(differingPixels(page2, hipPicker, 60, 140, 360, 640), 50);
     EXPECT_GT(differingPixels(hipPicker, hip, 60, 140, 360, 640), 3000);
+    // Its next went on into the dress room.
+    Image dressRoom;
+    ASSERT_TRUE(dressRoom.initWithFile((out / "styling/dress-room.png").string()));
+    EXPECT_GT(differingPixels(hip, dressRoom, 0, 0, 960, 640), 20000);
+
+    // Each theme's dress room: every tab was opened, and the tabs that dress the face zoomed
+    // the model in (the left of the screen changes from the small whole model to the face).
+    const std::vector<std::pair<std::string, std::vector<std::string>>> rooms = {
+        {"dress-couture", {"dress-tab", "dress-worn", "jewel-tab", "mask-tab", "shoes-tab", "crown-tab", "outfit"}},
+        {"dress-jeans", {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "glasses-tab", "bag-tab", "outfit"}},
+        {"dress-hiphop",
+         {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "glasses-tab", "bag-tab", "hat-tab", "outfit"}},
+        {"dress-punk",
+         {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "glasses-tab", "bag-tab", "hat-tab", "outfit"}},
+        {"dress-wedding", {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "crown-tab", "bouquet-tab", "outfit"}},
+    };
+    for (const auto& [room, shots] : rooms) {
+        for (const std::string& shot : shots) {
+            const fs::path file = out / room / (shot + ".png");
+            EXPECT_NE(said.find("screenshot: " + file.string()), std::string::npos) << file;
+        }
+        Image dressed, jewels, outfit;
+        ASSERT_TRUE(dressed.initWithFile((out / room / "dress-worn.png").string())) << room;
+        ASSERT_TRUE(jewels.initWithFile((out / room / "jewel-tab.png").string())) << room;
+        ASSERT_TRUE(outfit.initWithFile((out / room / "outfit.png").string())) << room;
+        EXPECT_GT(differingPixels(dressed, jewels, 20, 140, 340, 640), 8000) << room;
+        // Back on the dress tab the model is whole again, now with her accessories.
+        EXPECT_LT(differingPixels(dressed, outfit, 20, 140, 340, 640), 4000) << room;
+        EXPECT_GT(differingPixels(dressed, outfit, 20, 140, 340, 640), 100) << room;
+    }
+    // The runway: the flash whitens the whole stage; while the picture is saved the buttons
+    // (bottom right) are gone, and they are back once it is; home leads to the office, which
+    // pays the photo quest into its coin counter.
+    Image runway, flash, showSaving, showSaved, after, paid;
+    ASSERT_TRUE(runway.initWithFile((out / "runway/runway.png").string()));
+    ASSERT_TRUE(flash.initWithFile((out / "runway/flash.png").string()));
+    ASSERT_TRUE(showSaving.initWithFile((out / "runway/saving.png").string()));
+    ASSERT_TRUE(showSaved.initWithFile((out / "runway/saved.png").string()));
+    ASSERT_TRUE(after.initWithFile((out / "runway/office.png").string()));
+    EXPECT_GT(differingPixels(runway, flash, 0, 0, 960, 640), 40000);
+    EXPECT_GT(differingPixels(runway, showSaving, 700, 540, 940, 620), 1000);
+    EXPECT_LT(differingPixels(runway, showSaved, 700, 540, 940, 620), 100);
+    EXPECT_GT(differingPixels(showSaved, after, 0, 0, 960, 640), 40000);
+    ASSERT_TRUE(paid.initWithFile((out / "runway/office-rewarded.png").string()));
+    EXPECT_GT(differingPixels(after, paid, 280, 5, 360, 45), 20);
 
     // The photo studio: the pose changed the camera view, the switch brought another picture,
     // the save hid the buttons, and the framed photo hangs on the wall again after a restart

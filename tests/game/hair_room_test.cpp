@@ -7,6 +7,7 @@
 #include "OpenedTarget.h"
 #include "common/GameTags.h"
 #include "common/Room.h"
+#include "dress/DressRoom.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
@@ -127,12 +128,19 @@ TEST_F(HairRoomTest, NextWithHairLeadsToTheDressRoomOnce) {
     recorder->clearCalls();
     next();
     EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"button_2.ogg"}));
-    EXPECT_EQ(harness::takeOpened(), sceneDestination(kDressRoomTag, ""));
     EXPECT_EQ(room->nextPressed, 1);
+    EXPECT_FALSE(room->modelLayer);
     recorder->clearCalls();
     next();
-    EXPECT_FALSE(harness::takeOpened());
     EXPECT_TRUE(recorder->playedEffects().empty());
+    h->advance(0.6f);
+    // One dress room, wearing the hair she chose.
+    ASSERT_EQ(h->findAll(kDressRoomTag).size(), 1u);
+    auto* dress = h->find<DressRoom>(kDressRoomTag);
+    ASSERT_TRUE(dress && dress->modelLayer);
+    EXPECT_EQ(dm->currentRoom, kRoomDress);
+    EXPECT_EQ(dress->modelLayer->getSlot(ModelSprite::Hair)->getTexture(),
+              TextureCache::getInstance()->addImage("masquerade_hair_3.png"));
 }
 
 TEST_F(HairRoomTest, AThemeChangeThenNextCarriesTheWornHairsTheme) {
@@ -155,7 +163,11 @@ TEST_F(HairRoomTest, AThemeChangeThenNextCarriesTheWornHairsTheme) {
     EXPECT_EQ(wornHair()->getTexture(), TextureCache::getInstance()->addImage("masquerade_hair_2.png"));
     next();
     EXPECT_EQ(dm->currentTheme, 0);
-    EXPECT_EQ(harness::takeOpened(), sceneDestination(kDressRoomTag, ""));
+    h->advance(0.6f);
+    auto* dress = h->find<DressRoom>(kDressRoomTag);
+    ASSERT_TRUE(dress);
+    EXPECT_EQ(dress->tabCount(), 5);
+    EXPECT_EQ(dress->tabs[2]->getTexture(), TextureCache::getInstance()->addImage("bg_1_mask.png"));
 }
 
 TEST_F(HairRoomTest, BackResetsTheOutfitInBothModesAndAFittingSkipsTheModelSelect) {
@@ -217,7 +229,9 @@ TEST_F(HairRoomTest, BothRoomsLeaveTheirButtonsToTheTutorial) {
     // The tutorial puts the hair on itself and presses next.
     room->modelLayer->setMakeup(ModelSprite::Hair, 0);
     room->nextTouched();
-    EXPECT_EQ(harness::takeOpened(), sceneDestination(kDressRoomTag, ""));
+    // The dress room that comes in asks for its own tutorial stage; what the hair room opened
+    // is the dress room itself.
+    EXPECT_EQ(harness::takeOpenedScene(), sceneDestination(kDressRoomTag, ""));
 }
 
 namespace {
@@ -269,6 +283,7 @@ TEST_F(HairRoomTest, TheThemePopupRebuildsThePicker) {
     ASSERT_TRUE(themes);
     EXPECT_EQ(themes->kind, 4);
     EXPECT_EQ(themes->getZOrder(), 88737);
+    // Held, so the rebuilt picker cannot take the old one's address.
     RefPtr<HairLayer> before(room->hairLayer);
     themes->buttonTouch(findTagged(themes, 1));
     h->step();

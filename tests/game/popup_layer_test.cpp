@@ -223,6 +223,12 @@ TEST_F(PopupLayerTest, NoticesSayTheirTextAndTheirButtonsLeadOn) {
     }
 
     // The finalize question: back stays, OK goes to the show, or to the camera in a fitting.
+    enterOffice();
+    PopupLayer* asked = open(14);
+    press(item(asked->window, kPopupBackTag));
+    h->step();
+    EXPECT_FALSE(h->find(kPopupLayerTag));
+    EXPECT_TRUE(h->find(kOfficeTag));
     for (uint8_t fitting : {0, 1}) {
         SCOPED_TRACE(int(fitting));
         enterOffice();
@@ -234,15 +240,12 @@ TEST_F(PopupLayerTest, NoticesSayTheirTextAndTheirButtonsLeadOn) {
         EXPECT_EQ(item(popup->window, kPopupBackTag)->getPosition(), Vec2(w.width / 2 - 50, 32.5f));
         harness::forgetOpened();
         press(item(popup->window, kPopupOkTag));
-        EXPECT_EQ(harness::takeOpened(), fitting ? SceneFactory::destinationOf(SceneId::CameraUI)
-                                                 : sceneDestination(kFashionShowTag, "fashion show"));
+        EXPECT_EQ(harness::takeOpened(),
+                  SceneFactory::destinationOf(fitting ? SceneId::CameraUI : SceneId::FashionShow));
         EXPECT_EQ(dm->mixedThemeOutfit, fitting);
-        if (!fitting) {
-            press(item(popup->window, kPopupBackTag));
-            EXPECT_FALSE(h->find(kPopupLayerTag));
-        }
         h->step(2);
-        EXPECT_EQ(h->find(kOfficeTag) == nullptr, fitting == 1);
+        EXPECT_FALSE(h->find(kOfficeTag));
+        EXPECT_EQ(h->find(kFashionShowTag) != nullptr, fitting == 0);
     }
     dm->fittingMode = 0;
 

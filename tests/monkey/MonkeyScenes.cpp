@@ -8,6 +8,8 @@ const std::vector<MonkeyScene>& monkeyScenes() {
         {"waiting", SceneId::Black},
         {"makeup room", SceneId::MakeupRoom},
         {"hair room", SceneId::HairRoom},
+        {"dress room", SceneId::DressRoom},
+        {"show", SceneId::FashionShow},
     };
     return scenes;
 }

@@ -2,8 +2,10 @@
 # What `make run` starts. With options, or with a display, it is just the game program (a
 # window). Without a display it plays the tours of this folder headless and says where their
 # screenshots are: a new game from its logos to its office, the office of a game further on,
-# and its popups in English and Korean; the saves of the later tours are written first by
-# savegen through the game's own store.
+# a free fitting from the office through the makeup and hair rooms into the dress room, the
+# dress room of each theme with every tab open, the photo studio, and the office and its
+# popups in English and Korean; the saves of the later tours are written first by savegen
+# through the game's own store.
 set -euo pipefail
 
 build=${1:?usage: run.sh BUILD_DIR [glamdrift options]}
@@ -49,6 +51,15 @@ tour agency
 # The styling rooms: a free fitting in the same game.
 save styling --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40
 tour styling
+# One dress-room tour per theme, on a save of that theme.
+for theme in couture:0 jeans:1 hiphop:2 punk:3 wedding:4; do
+    name=dress-${theme%%:*}
+    save "$name" --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40 --theme "${theme##*:}"
+    tour "$name" "$name" --start-scene dress-room
+done
+# There is no way yet from the rooms to the runway, so this tour goes straight there.
+save runway --model 0 --coins 300 --level 2 --progress 40
+tour runway runway --start-scene show
 
 # The photo studio: the camera over real photographs (the ones beside the project when they
 # are there, else the built-in pictures), the result and its save, the frames with the album's
@@ -94,5 +105,6 @@ for lang in en ko; do
     save purchases$suffix --model 3 --coins 50 --diamonds 5 --level 40
     tour purchases$suffix purchases --lang $lang
 done
-echo "screenshots are in $out/new-game/, $out/agency/, $out/styling/, $out/photo-studio/ and $out/photo-restart/, the popups'" \
-    "in $out/popups/, $out/popups-ko/, $out/purchases/ and $out/purchases-ko/ (the game's logs beside them)"
+echo "screenshots are in $out/new-game/, $out/agency/, $out/styling/, $out/runway/, $out/photo-studio/ and $out/photo-restart/, the dress" \
+    "rooms' in $out/dress-*/, the popups' in $out/popups/, $out/popups-ko/, $out/purchases/ and $out/purchases-ko/" \
+    "(the game's logs beside them)"
