@@ -8,11 +8,13 @@
 #include "common/GameTags.h"
 #include "common/RoomButtons.h"
 #include "common/SceneHolding.h"
+#include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/TextureCache.h"
 #include "model/ModelLayer.h"
+#include "office/PopupLayer.h"
 #include "pickers/HairLayer.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
@@ -27,6 +29,10 @@ constexpr int kModelZ = 2;
 constexpr int kPickerZ = 3;
 constexpr int kButtonMenuZ = 10;
 constexpr int kThemeMenuZ = 9999;
+constexpr int kNoticeZ = 100;
+constexpr int kThemePopupZ = 88737;
+constexpr int kSoundPopupZ = 1000;
+constexpr int kLevelUpZ = 10;
 
 Size winSize() { return Director::getInstance()->getWinSize(); }
 
@@ -111,7 +117,7 @@ void HairRoom::nextTouched(Ref*) {
     if (nextPressed > 0 || modalBlocked(kBlockedByModal)) return;
     if (!modelLayer || modelLayer->lastWorn[int(ModelSprite::Hair)] == -1) {
         playEffect("alert.mp3");
-        notBuiltYet(kWho, popupDestination(15, "\"Select hair.\" notice (popup kind 15)"));
+        if (RefPtr<PopupLayer> notice = PopupLayer::create(15)) addChild(notice, kNoticeZ);
         return;
     }
     playButtonSound();
@@ -135,7 +141,7 @@ void HairRoom::backButtonClicked(Ref*) {
 
 void HairRoom::ThemeSelect(Ref*) {
     if (!buttonPressed(kBlockedByModal)) return;
-    notBuiltYet(kWho, popupDestination(4, "theme select popup (kind 4)"));
+    if (RefPtr<PopupLayer> themes = PopupLayer::create(4)) addChild(themes, kThemePopupZ);
 }
 
 void HairRoom::soundMute(Ref*) {
@@ -144,7 +150,11 @@ void HairRoom::soundMute(Ref*) {
         return;
     }
     playButtonSound();
-    notBuiltYet(kWho, popupDestination(22, "sound settings popup (kind 22)"));
+    if (RefPtr<PopupLayer> sound = PopupLayer::create(22)) {
+        sound->setPosition(0, 100);
+        addChild(sound, kSoundPopupZ);
+        sound->runAction(MoveBy::create(0.5f, {0, -100}));
+    }
 }
 
 void HairRoom::levelVarEvent() {
@@ -152,7 +162,7 @@ void HairRoom::levelVarEvent() {
 }
 
 void HairRoom::levelUpEffect() {
-    notBuiltYet(kWho, popupDestination(13, "level-up popup (kind 13)"));
+    if (RefPtr<PopupLayer> levelUp = PopupLayer::create(13)) addChild(levelUp, kLevelUpZ);
     bar.redrawLevel();
 }
 

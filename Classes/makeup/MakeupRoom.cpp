@@ -11,6 +11,7 @@
 #include "common/RoomButtons.h"
 #include "common/SceneHolding.h"
 #include "common/SpriteHelpers.h"
+#include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
@@ -19,6 +20,8 @@
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
+#include "office/PopupLayer.h"
+#include "office/RewardLayer.h"
 #include "pickers/MakeupLayer.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
@@ -36,6 +39,10 @@ constexpr int kPickerZ = 9;
 constexpr int kRevealZ = 5;
 constexpr int kStickZ = 10;
 constexpr int kSparkleZ = 1000;
+constexpr int kModelSelectZ = 102;
+constexpr int kRewardZ = 102;
+constexpr int kLevelUpZ = 101;
+constexpr int kSoundPopupZ = 1000;
 
 // The brush is drawn at least this often along the tip's path (points), so a fast drag
 // paints a line rather than a row of dots between the frames' touch points.
@@ -100,7 +107,11 @@ bool MakeupRoom::init() {
     if (dm->hairRoomVisited) {
         dm->hairRoomVisited = 0;
     } else if (dm->fittingMode) {
-        notBuiltYet(kWho, popupDestination(5, "model select popup (kind 5)"));
+        if (RefPtr<PopupLayer> select = PopupLayer::create(5)) {
+            const Rect box = select->boundingBox();
+            select->setPosition(Vec2{W / 2, H / 2} - Vec2{box.size.width / 2, box.size.height / 2});
+            addChild(select, kModelSelectZ);
+        }
     }
 
     bar.countTicks = 0;
@@ -331,8 +342,11 @@ void MakeupRoom::onTouchEnded(Touch*) {
 void MakeupRoom::onTouchCancelled(Touch* touch) { onTouchEnded(touch); }
 
 void MakeupRoom::reward(int value) {
-    (void)value;
-    notBuiltYet(kWho, layerDestination(kRewardLayerTag, "reward layer"));
+    RefPtr<RewardLayer> layer = RewardLayer::create(value, DataManager::getInstance()->pendingRewardQuestType);
+    if (!layer) return;
+    const Size win = winSize();
+    layer->setPosition(win.width / 2, win.height / 2);
+    addChild(layer, kRewardZ);
 }
 
 void MakeupRoom::levelVarEvent() {
@@ -340,7 +354,7 @@ void MakeupRoom::levelVarEvent() {
 }
 
 void MakeupRoom::levelUpEffect() {
-    notBuiltYet(kWho, popupDestination(13, "level-up popup (kind 13)"));
+    if (RefPtr<PopupLayer> levelUp = PopupLayer::create(13)) addChild(levelUp, kLevelUpZ);
     bar.redrawLevel();
 }
 
@@ -367,7 +381,12 @@ void MakeupRoom::soundMute(Ref*) {
         return;
     }
     playButtonSound();
-    notBuiltYet(kWho, popupDestination(22, "sound settings popup (kind 22)"));
+    if (RefPtr<PopupLayer> sound = PopupLayer::create(22)) {
+        // It comes down from above into place.
+        sound->setPosition(0, 100);
+        addChild(sound, kSoundPopupZ);
+        sound->runAction(MoveBy::create(0.5f, {0, -100}));
+    }
 }
 
 void MakeupRoom::keyBackClicked() { askToQuit(); }

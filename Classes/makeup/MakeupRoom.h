@@ -46,7 +46,7 @@ public:
     // The reward layer for the quest the next button cleared.
     void reward(int value);
     // A new model layer after the model-select popup picked another model.
-    void createModel();
+    void createModel() override;
 
     void nextTouched(engine::Ref* sender = nullptr);
     void backButtonClicked(engine::Ref* sender = nullptr);

@@ -253,7 +253,7 @@ void ModelPopup::button(PopupLayer& popup, int tag) {
         dm->attendFromPopup = 0;
         dm->fittingMode = 0;
         dm->standardLook = 0;
-        notBuiltYet(kWho, sceneDestination(kMakeupRoomTag, "makeup room"));
+        SceneFactory::crossFadeTo(SceneId::MakeupRoom, 0.5f);
     }
 }
 

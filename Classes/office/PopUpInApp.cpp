@@ -20,7 +20,7 @@ using namespace engine;
 
 namespace {
 
-// The makeup room's stick goes back to this depth; the makeup picker lowers it under the popup while one is open.
+// The makeup stick's depth; the makeup picker lowers it under the popup while one is open.
 constexpr int kStickZ = 10;
 constexpr Vec2 kConfirmAt{195.5f, 32.5f};
 constexpr Vec2 kBackAt{84.5f, 32.5f};

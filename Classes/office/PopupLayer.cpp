@@ -27,6 +27,9 @@ using namespace engine;
 
 namespace {
 
+// Popup layers alive, on the stage or on their way off it with their scene.
+int s_livePopups = 0;
+
 constexpr Vec2 kCloseButton{430, 253};
 
 Node* roomNode(int tag) {
@@ -44,11 +47,17 @@ RefPtr<PopupLayer> PopupLayer::create(int kind) {
 
 PopupLayer::~PopupLayer() {
     removeAllChildren(true);
-    DataManager::getInstance()->popupOpen = 0;
+    if (m_counted) --s_livePopups;
+    // A scene that replaces another can open its own popup (the fitting's model select)
+    // before the old scene and its popup are gone; the old one going must not clear the flag
+    // of the one still up.
+    DataManager::getInstance()->popupOpen = s_livePopups > 0 ? 1 : 0;
 }
 
 bool PopupLayer::init() {
     if (!Layer::init()) return false;
+    ++s_livePopups;
+    m_counted = true;
     setTag(kPopupLayerTag);
     initVar();
     return true;

@@ -129,4 +129,6 @@ private:
     void endListDrag(engine::Touch* touch);
     engine::RefPtr<engine::Sprite> m_newWindow; // held from makeWindow until it joins the popup
     bool m_closed = false;
+    // Counted among the popups alive (see the destructor).
+    bool m_counted = false;
 };

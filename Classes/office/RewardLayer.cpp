@@ -1,7 +1,6 @@
 #include "office/RewardLayer.h"
 
 #include "common/ButtonGuard.h"
-#include "common/Destination.h"
 #include "common/GameTags.h"
 #include "common/Room.h"
 #include "common/SpriteHelpers.h"
@@ -12,6 +11,7 @@
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 
@@ -197,7 +197,7 @@ void RewardLayer::ReplaceScene() {
     RefPtr<RewardLayer> keep(this);
     dm->pendingReward = -1;
     removeFromParent(true);
-    notBuiltYet("RewardLayer", sceneDestination(kHairRoomTag, "hair room"));
+    SceneFactory::crossFadeTo(SceneId::HairRoom, 0.5f);
 }
 
 void RewardLayer::heartActionEnd() { DataManager::getInstance()->rewardAnimationDone = 1; }

@@ -1,7 +1,6 @@
 #include "office/ShowPopup.h"
 
 #include "common/ButtonGuard.h"
-#include "common/Destination.h"
 #include "common/GameTags.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
@@ -9,6 +8,7 @@
 #include "engine/Sprite.h"
 #include "office/ClipingLayer.h"
 #include "office/PopupLayer.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 
@@ -101,5 +101,5 @@ void ShowPopup::attend(PopupLayer&) {
         }
         break;
     }
-    notBuiltYet("PopupLayer", sceneDestination(kMakeupRoomTag, "makeup room"));
+    SceneFactory::crossFadeTo(SceneId::MakeupRoom, 0.5f);
 }

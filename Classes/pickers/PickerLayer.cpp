@@ -304,9 +304,10 @@ void PickerLayer::offerPurchase(int row, int column) {
     dm->purchaseThumb = thumbnailAt(row, column);
     dm->purchaseItem = r.firstVisible + column;
     dm->purchaseItemPart = int(r.spec.slot);
-    willOfferPurchase();
+    const int id = r.firstCatalogId + r.firstVisible + column;
     const Size win = Director::getInstance()->getWinSize();
-    if (RefPtr<PopUpInApp> offer = PopUpInApp::create(r.firstCatalogId + r.firstVisible + column, m_spec.purchaseKind,
-                                                      {win.width / 2, win.height / 2}))
-        addChild(offer, kPurchasePopupZ);
+    RefPtr<PopUpInApp> popup = PopUpInApp::create(id, m_spec.purchaseKind, {win.width / 2, win.height / 2});
+    if (!popup) return;
+    willOfferPurchase();
+    addChild(popup, kPurchasePopupZ);
 }

@@ -79,6 +79,7 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
                              "agency/title.png",
                              "agency/office-entering.png",
                              "agency/office.png",
+                             "styling/makeup-model-select.png",
                              "styling/makeup-room.png",
                              "styling/makeup-eyes.png",
                              "styling/makeup-brows.png",
@@ -86,9 +87,10 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
                              "styling/hair-room.png",
                              "styling/hair-worn.png",
                              "styling/hair-page-2.png",
+                             "styling/hair-theme-select.png",
+                             "styling/hair-hiphop-picker.png",
+                             "styling/hair-hiphop.png",
                              "styling/dress-room.png",
-                             "styling/dress-shoes-tab.png",
-                             "styling/dress-outfit.png",
                              "photo-studio/camera.png",
                              "photo-studio/camera-posed.png",
                              "photo-studio/camera-switched.png",
@@ -132,10 +134,19 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsAndThePhotoStudio) {
     EXPECT_GT(differingPixels(makeup, hair, 0, 120, 960, 640), 5000);
     EXPECT_GT(differingPixels(hair, worn, 60, 140, 360, 640), 3000);
     EXPECT_LT(differingPixels(hair, worn, 420, 160, 900, 520), 50);
+    // The theme select put the hip-hop styles in the picker and left her hair on; a tap then
+    // changed it.
+    Image page2, hipPicker, hip;
+    ASSERT_TRUE(page2.initWithFile((out / "styling/hair-page-2.png").string()));
+    ASSERT_TRUE(hipPicker.initWithFile((out / "styling/hair-hiphop-picker.png").string()));
+    ASSERT_TRUE(hip.initWithFile((out / "styling/hair-hiphop.png").string()));
+    EXPECT_GT(differingPixels(page2, hipPicker, 420, 160, 900, 520), 3000);
+    EXPECT_LT(differingPixels(page2, hipPicker, 60, 140, 360, 640), 50);
+    EXPECT_GT(differingPixels(hipPicker, hip, 60, 140, 360, 640), 3000);
     // Its next went on into the dress room.
     Image dressRoom;
     ASSERT_TRUE(dressRoom.initWithFile((out / "styling/dress-room.png").string()));
-    EXPECT_GT(differingPixels(worn, dressRoom, 0, 0, 960, 640), 20000);
+    EXPECT_GT(differingPixels(hip, dressRoom, 0, 0, 960, 640), 20000);
 
     // Each theme's dress room: every tab was opened, and the tabs that dress the face zoomed
     // the model in (the left of the screen changes from the small whole model to the face).

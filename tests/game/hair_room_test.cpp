@@ -17,6 +17,8 @@
 #include "makeup/HairRoom.h"
 #include "makeup/MakeupRoom.h"
 #include "model/ModelLayer.h"
+#include "office/PopUpInApp.h"
+#include "office/PopupLayer.h"
 #include "pickers/HairLayer.h"
 #include "pickers/MakeupLayer.h"
 #include "scene_test_app.h"
@@ -101,6 +103,12 @@ TEST_F(HairRoomTest, NextWithoutHairAsksForHairAndHairTappedTwiceCountsAsNone) {
     next();
     EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"alert.mp3"}));
     EXPECT_EQ(harness::takeOpened(), popupDestination(15, ""));
+    auto* notice = h->find<PopupLayer>(kPopupLayerTag);
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->getParent(), room);
+    EXPECT_EQ(notice->getZOrder(), 100);
+    notice->closePopup();
+    h->step();
 
     wear(1);
     wear(1);
@@ -224,4 +232,70 @@ TEST_F(HairRoomTest, BothRoomsLeaveTheirButtonsToTheTutorial) {
     // The dress room that comes in asks for its own tutorial stage; what the hair room opened
     // is the dress room itself.
     EXPECT_EQ(harness::takeOpenedScene(), sceneDestination(kDressRoomTag, ""));
+}
+
+namespace {
+Node* findTagged(Node* root, int tag) {
+    for (const RefPtr<Node>& child : root->getChildren()) {
+        if (child->getTag() == tag) return child.get();
+        if (Node* inner = findTagged(child.get(), tag)) return inner;
+    }
+    return nullptr;
+}
+} // namespace
+
+// A style for sale (none is in play, every theme being open): bought through the popup on
+// the picker, it is worn, framed and remembered by the picker at once.
+TEST_F(HairRoomTest, AStyleBoughtIsWornFramedAndRemembered) {
+    dm->items[34 + 4].state = kItemForCoins; // 50 coins
+    dm->coins = 60;
+    ASSERT_TRUE(enter());
+    wear(4);
+    auto* offer = dynamic_cast<PopUpInApp*>(room->hairLayer->getChildByTag(kPurchasePopupTag));
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->kind, 2);
+    EXPECT_EQ(offer->index, 38);
+    EXPECT_FALSE(wornHair());
+    offer->buttonTouch(findTagged(offer, kPurchaseConfirmTag));
+    EXPECT_EQ(dm->coins, 10);
+    ASSERT_TRUE(wornHair());
+    EXPECT_TRUE(wornHair()->isVisible());
+    EXPECT_EQ(dm->hairIndex, 4);
+    EXPECT_EQ(room->hairLayer->lastChosen(), 4);
+    ASSERT_TRUE(room->hairLayer->frameOf(0));
+    EXPECT_EQ(room->hairLayer->frameOf(0)->getPosition(), room->hairLayer->thumbnailAt(0, 4)->getPosition());
+    offer->buttonTouch(findTagged(offer, kPurchaseCloseTag));
+    h->step();
+    // A second tap on it now takes it off, as for any style worn.
+    wear(4);
+    EXPECT_FALSE(wornHair()->isVisible());
+    EXPECT_FALSE(room->hairLayer->frameOf(0));
+}
+
+// The theme button's popup: choosing jeans rebuilds the picker with the jeans styles and
+// keeps her hair; next then carries the hair's own theme on.
+TEST_F(HairRoomTest, TheThemePopupRebuildsThePicker) {
+    dm->fittingMode = 1;
+    ASSERT_TRUE(enter());
+    wear(5);
+    room->ThemeSelect();
+    auto* themes = h->find<PopupLayer>(kPopupLayerTag);
+    ASSERT_TRUE(themes);
+    EXPECT_EQ(themes->kind, 4);
+    EXPECT_EQ(themes->getZOrder(), 88737);
+    // Held, so the rebuilt picker cannot take the old one's address.
+    RefPtr<HairLayer> before(room->hairLayer);
+    themes->buttonTouch(findTagged(themes, 1));
+    h->step();
+    EXPECT_FALSE(h->find(kPopupLayerTag));
+    EXPECT_EQ(dm->currentTheme, 1);
+    EXPECT_NE(room->hairLayer, before.get());
+    EXPECT_EQ(h->findAll(kHairPickerTag).size(), 1u);
+    EXPECT_EQ(room->hairLayer->pageCount(), 2);
+    EXPECT_EQ(room->hairLayer->thumbnailAt(0, 0)->getTexture(),
+              TextureCache::getInstance()->addImage("jeans_hair_0_sub.png"));
+    EXPECT_EQ(wornHair()->getTexture(), TextureCache::getInstance()->addImage("masquerade_hair_5.png"));
+    EXPECT_TRUE(wornHair()->isVisible());
+    next();
+    EXPECT_EQ(dm->currentTheme, 0);
 }

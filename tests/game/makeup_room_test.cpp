@@ -22,8 +22,11 @@
 #include "makeup/MakeupRoom.h"
 #include "model/ModelLayer.h"
 #include "office/Office.h"
+#include "office/PopUpInApp.h"
+#include "office/PopupLayer.h"
 #include "pickers/MakeupLayer.h"
 #include "scene_test_app.h"
+#include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 
 using namespace engine;
@@ -39,6 +42,14 @@ std::string shownNumber(Node* counter) {
         out = label->getString() + out;
     }
     return out;
+}
+
+Node* findTagged(Node* root, int tag) {
+    for (const RefPtr<Node>& child : root->getChildren()) {
+        if (child->getTag() == tag) return child.get();
+        if (Node* inner = findTagged(child.get(), tag)) return inner;
+    }
+    return nullptr;
 }
 
 int particlesOn(Node* room) {
@@ -147,7 +158,14 @@ TEST_F(MakeupRoomTest, TheOfficesFittingButtonOpensAFreeFittingWithTheModelSelec
     EXPECT_TRUE(recorder->isMusicPlaying());
     EXPECT_EQ(dm->roomMusicPlaying, 1);
     EXPECT_EQ(dm->officeMusicPlaying, 0);
-    EXPECT_EQ(harness::takeOpened(), popupDestination(5, ""));
+    EXPECT_EQ(harness::takeOpened(), sceneDestination(kMakeupRoomTag, ""));
+    // The model select opens over the room, centred, above the picker.
+    auto* select = h->find<PopupLayer>(kPopupLayerTag);
+    ASSERT_TRUE(select);
+    EXPECT_EQ(select->kind, 5);
+    EXPECT_EQ(select->getParent(), room);
+    EXPECT_EQ(select->getZOrder(), 102);
+    EXPECT_EQ(dm->popupOpen, 1);
 }
 
 TEST_F(MakeupRoomTest, ModelSelectOpensOnlyOnAFittingsFirstEntry) {
@@ -160,9 +178,8 @@ TEST_F(MakeupRoomTest, ModelSelectOpensOnlyOnAFittingsFirstEntry) {
         SCOPED_TRACE(testing::Message() << int(c.fitting) << int(c.fromHairRoom));
         dm->fittingMode = c.fitting;
         dm->hairRoomVisited = c.fromHairRoom;
-        harness::forgetOpened();
         ASSERT_TRUE(enter());
-        EXPECT_EQ(harness::takeOpened() == popupDestination(5, ""), c.modelSelect);
+        EXPECT_EQ(harness::modalOnStage() == popupDestination(5, ""), c.modelSelect);
         EXPECT_EQ(dm->hairRoomVisited, 0);
     }
 }
@@ -384,6 +401,8 @@ TEST_F(MakeupRoomTest, ALockedColourAsksForThePurchaseUnderWhichTheStickSinks) {
 
 TEST_F(MakeupRoomTest, BackGoesStraightToTheOffice) {
     dm->fittingMode = 1;
+    // Back from the hair room: no model select over the buttons.
+    dm->hairRoomVisited = 1;
     ASSERT_TRUE(enter());
     recorder->clearCalls();
     MenuItem* back = dynamic_cast<MenuItem*>(room->buttonMenu->getChildren().back().get());
@@ -402,11 +421,27 @@ TEST_F(MakeupRoomTest, NextClearsTheMakeupQuestWithARewardOrMovesOnToTheHairRoom
     harness::forgetOpened();
     room->nextTouched();
     EXPECT_EQ(harness::takeOpened(), layerDestination(kRewardLayerTag, ""));
-    EXPECT_EQ(dm->pendingRewardQuestType, 2);
+    auto* reward = h->find(kRewardLayerTag);
+    ASSERT_TRUE(reward);
+    EXPECT_EQ(reward->getParent(), room);
+    EXPECT_EQ(reward->getZOrder(), 102);
+    EXPECT_EQ(reward->getPosition(), Vec2(240, 160));
+    EXPECT_EQ(dm->rewardCoins, 50);
     h->advance(1);
     EXPECT_TRUE(h->find(kMakeupRoomTag));
+    // Its OK pays 50 coins, which the room counts up, and leads on to the hair room.
+    const int32_t coins = dm->coins;
+    auto* ok = dynamic_cast<MenuItem*>(findTagged(reward, 10023844));
+    ASSERT_TRUE(ok);
+    h->tap(ok->getParent()->convertToWorldSpace(ok->getPosition()));
+    h->advance(1.05f);
+    EXPECT_EQ(dm->coins, coins + 50);
+    EXPECT_TRUE(room->bar.isCounting());
+    h->advance(0.8f);
+    EXPECT_TRUE(h->find(kHairRoomTag));
 
-    // With no quest to clear, the hair room cross-fades in.
+    // With no quest to clear, the hair room cross-fades in at once.
+    ASSERT_TRUE(enter());
     room->nextTouched();
     h->advance(0.6f);
     EXPECT_FALSE(h->find(kMakeupRoomTag));
@@ -471,4 +506,94 @@ TEST_F(MakeupRoomTest, TheSoundButtonOnlyLocksItselfWhileAPopupIsOpen) {
     room->soundMenuEnabled(true);
     room->soundMute();
     EXPECT_EQ(harness::takeOpened(), popupDestination(22, ""));
+}
+
+// The office's popup goes with the office only after the makeup room has opened its model
+// select; the popup still up keeps the modal flag.
+TEST_F(MakeupRoomTest, ThePopupLeavingWithTheOldSceneLeavesTheModelSelectModal) {
+    Director::getInstance()->replaceScene(Office::scene());
+    h->step();
+    Office* office = h->find<Office>(kOfficeTag);
+    ASSERT_TRUE(office);
+    office->addChild(PopupLayer::create(22), 1000);
+    ASSERT_EQ(dm->popupOpen, 1);
+    dm->fittingMode = 1;
+    SceneFactory::replace(SceneId::MakeupRoom);
+    h->step(2);
+    ASSERT_FALSE(h->find(kOfficeTag));
+    EXPECT_EQ(harness::modalOnStage(), popupDestination(5, ""));
+    EXPECT_EQ(dm->popupOpen, 1);
+    // The model select closed, the room's buttons answer again.
+    h->find<PopupLayer>(kPopupLayerTag)->closePopup();
+    h->step();
+    EXPECT_EQ(dm->popupOpen, 0);
+}
+
+// A colour for sale: the purchase popup opens on the picker with the stick sunk under it;
+// buying hands the new colour's stick, frames it and takes the price; backing out of
+// another puts the stick back on top.
+TEST_F(MakeupRoomTest, BuyingAColourHandsItsStickAndBackingOutRaisesTheStick) {
+    dm->coins = 100;
+    ASSERT_TRUE(enter());
+    pick(MakeupLayer::kEyesRow, 1);
+    ASSERT_TRUE(room->stick);
+    pick(MakeupLayer::kEyesRow, 2); // 10 coins
+    auto* offer = dynamic_cast<PopUpInApp*>(room->makeupLayer->getChildByTag(kPurchasePopupTag));
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->getZOrder(), 1000);
+    EXPECT_EQ(offer->kind, 1);
+    EXPECT_EQ(offer->index, 615);
+    EXPECT_EQ(room->stick->getZOrder(), 8);
+    EXPECT_EQ(dm->purchasePopupOpen, 1);
+    // The room and the picker are deaf under it.
+    const Vec2 start = room->stick->getPosition();
+    h->drag(start, start + Vec2{0, -30});
+    EXPECT_EQ(room->stick->getPosition(), start);
+
+    offer->buttonTouch(findTagged(offer, kPurchaseConfirmTag));
+    EXPECT_EQ(dm->items[615].state, kItemOwned);
+    EXPECT_EQ(dm->coins, 90);
+    ASSERT_TRUE(room->stick);
+    EXPECT_EQ(room->stick->getTexture(), TextureCache::getInstance()->addImage("makeup_eyes_s2_a.png"));
+    EXPECT_EQ(room->stick->getZOrder(), 10);
+    EXPECT_EQ(room->modelLayer->pendingMakeupValue, 2);
+    ASSERT_TRUE(room->makeupLayer->frameOf(MakeupLayer::kEyesRow));
+    EXPECT_EQ(room->makeupLayer->frameOf(MakeupLayer::kEyesRow)->getPosition(),
+              room->makeupLayer->thumbnailAt(MakeupLayer::kEyesRow, 2)->getPosition());
+    EXPECT_EQ(shownNumber(room->bar.coinCounter), "90");
+    offer->buttonTouch(findTagged(offer, kPurchaseCloseTag));
+    h->step();
+    EXPECT_FALSE(room->makeupLayer->getChildByTag(kPurchasePopupTag));
+    EXPECT_EQ(dm->purchasePopupOpen, 0);
+
+    // Lips 2, then back out: the stick of the eye colour rises again.
+    pick(MakeupLayer::kLipsRow, 2);
+    offer = dynamic_cast<PopUpInApp*>(room->makeupLayer->getChildByTag(kPurchasePopupTag));
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(room->stick->getZOrder(), 8);
+    offer->buttonTouch(findTagged(offer, kPurchaseBackTag));
+    h->step();
+    EXPECT_EQ(room->stick->getZOrder(), 10);
+    EXPECT_EQ(dm->items[627].state, kItemForCoins);
+    EXPECT_EQ(dm->coins, 90);
+}
+
+TEST_F(MakeupRoomTest, TheSoundOptionsComeDownOverTheRoom) {
+    ASSERT_TRUE(enter());
+    room->soundMute();
+    auto* sound = h->find<PopupLayer>(kPopupLayerTag);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->kind, 22);
+    EXPECT_EQ(sound->getParent(), room);
+    EXPECT_EQ(sound->getZOrder(), 1000);
+    EXPECT_EQ(sound->getPosition(), Vec2(0, 100));
+    h->advance(0.55f);
+    EXPECT_EQ(sound->getPosition(), Vec2(0, 0));
+    // Pressed again while it is open, the sound button only locks itself.
+    room->soundMute();
+    EXPECT_EQ(h->findAll(kPopupLayerTag).size(), 1u);
+    EXPECT_FALSE(room->bar.soundMenu->isEnabled());
+    sound->closePopup();
+    h->step();
+    EXPECT_TRUE(room->bar.soundMenu->isEnabled());
 }

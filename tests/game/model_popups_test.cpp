@@ -176,19 +176,22 @@ TEST_F(ModelPopupTest, ChoosingTheQuestModelOnTheWayToAShowLeavesForTheMakeupRoo
     dm->questModel = 3;
     dm->fittingMode = 1;
     dm->standardLook = 1;
-    PopupLayer* popup = open(12);
+    engine::RefPtr<PopupLayer> popup(open(12));
     harness::forgetOpened();
-    pressCard(popup, 3);
-    EXPECT_EQ(lastUnbuiltRequest(), sceneDestination(kMakeupRoomTag, "makeup room"));
+    pressCard(popup.get(), 3);
+    EXPECT_EQ(harness::takeOpened(), sceneDestination(kMakeupRoomTag, "makeup room"));
     EXPECT_TRUE(popup->swallowNextTap);
     EXPECT_EQ(dm->attendFromPopup, 0);
     EXPECT_EQ(dm->fittingMode, 0);
     EXPECT_EQ(dm->standardLook, 0);
-    // The next press is swallowed, the one after it acts.
-    press(item(popup->window, kPopupCloseTag));
-    EXPECT_EQ(h->find(kPopupLayerTag), popup);
-    press(item(popup->window, kPopupCloseTag));
-    EXPECT_FALSE(h->find(kPopupLayerTag));
+    // While the makeup room fades in (no touches reach the stage then), the next press is
+    // swallowed and the one after it acts.
+    popup->buttonTouch(item(popup->window, kPopupCloseTag));
+    EXPECT_TRUE(popup->getParent());
+    popup->buttonTouch(item(popup->window, kPopupCloseTag));
+    EXPECT_FALSE(popup->getParent());
+    h->advance(0.6f);
+    EXPECT_TRUE(h->find(kMakeupRoomTag));
 }
 
 TEST_F(ModelPopupTest, AModelNotHiredOpensThePurchasePopupInsideTheScout) {

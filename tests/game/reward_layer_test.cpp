@@ -190,7 +190,7 @@ TEST_F(RewardLayerTest, InTheMakeupRoomTheRewardLeadsToTheHairRoom) {
     harness::forgetOpened();
     until(1.25);
     EXPECT_FALSE(h->find(kRewardLayerTag));
-    EXPECT_EQ(lastUnbuiltRequest(), sceneDestination(kHairRoomTag, "hair room"));
+    EXPECT_EQ(harness::takeOpened(), sceneDestination(kHairRoomTag, "hair room"));
     EXPECT_EQ(dm->pendingReward, -1);
     EXPECT_EQ(dm->rewardOpen, 0);
     // The room's level bar ran from the heart step before the layer went.
@@ -213,6 +213,7 @@ TEST_F(RewardLayerTest, ElsewhereThePlayerStays) {
     until(1.5);
     EXPECT_TRUE(h->find(kRewardLayerTag));
     EXPECT_FALSE(lastUnbuiltRequest());
+    EXPECT_FALSE(SceneFactory::lastRequest());
     until(2.2);
     EXPECT_FALSE(h->find(kRewardLayerTag));
     EXPECT_EQ(dm->rewardAnimationDone, 1);

@@ -41,6 +41,7 @@ TEST_F(ShowPopupTest, AttendTakesTheShowKindOfTheMatchingOpenQuest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.model << "/" << c.theme);
+        enterOffice();
         setQuest(0, QuestType::FashionShow, 0, 1);
         setQuest(1, QuestType::ThemeShow, 0, 2);
         setQuest(2, QuestType::ItemShow, 0, 3);
@@ -63,8 +64,10 @@ TEST_F(ShowPopupTest, AttendTakesTheShowKindOfTheMatchingOpenQuest) {
         EXPECT_EQ(dm->fittingMode, 0);
         EXPECT_EQ(dm->standardLook, 0);
         EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"button_2.ogg"}));
-        popup->closePopup();
-        h->step();
+        (void)popup;
+        // The makeup room cross-fades in.
+        h->advance(0.6f);
+        EXPECT_TRUE(h->find(kMakeupRoomTag));
     }
 }
 

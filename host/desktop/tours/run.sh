@@ -48,9 +48,8 @@ save() {
 tour new-game
 save agency --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40
 tour agency
-# The styling rooms, on a copy of the same save.
-mkdir -p "$out/data/styling"
-cp "$out/data/agency/"Catwalkery* "$out/data/styling/"
+# The styling rooms: a free fitting in the same game.
+save styling --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40
 tour styling
 # One dress-room tour per theme, on a save of that theme.
 for theme in couture:0 jeans:1 hiphop:2 punk:3 wedding:4; do
