@@ -68,7 +68,8 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
     EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/, " + (out / "agency").string() +
                         "/, " + (out / "styling").string() + "/, " + (out / "runway").string() + "/, " +
                         (out / "photo-studio").string() + "/ and " + (out / "photo-restart").string() +
-                        "/, the dress rooms' in " + (out / "dress-*").string() + "/, the popups' in "),
+                        "/, the dress rooms' in " + (out / "dress-*").string() + "/, the popups' in " +
+                        (out / "popups").string()),
               std::string::npos)
         << said;
     for (const char* shot : {"new-game/logo1.png",
@@ -165,8 +166,10 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
     // Each theme's dress room: every tab was opened, and the tabs that dress the face zoomed
     // the model in (the left of the screen changes from the small whole model to the face).
     const std::vector<std::pair<std::string, std::vector<std::string>>> rooms = {
-        {"dress-couture", {"dress-tab", "dress-worn", "jewel-tab", "mask-tab", "shoes-tab", "crown-tab", "outfit"}},
-        {"dress-jeans", {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "glasses-tab", "bag-tab", "outfit"}},
+        {"dress-couture",
+         {"dress-tab", "complete-notice", "dress-worn", "jewel-tab", "mask-tab", "shoes-tab", "crown-tab", "outfit"}},
+        {"dress-jeans",
+         {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "glasses-tab", "bag-tab", "outfit", "finalize"}},
         {"dress-hiphop",
          {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "glasses-tab", "bag-tab", "hat-tab", "outfit"}},
         {"dress-punk",
@@ -210,6 +213,17 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
     ASSERT_TRUE(paid.initWithFile((out / "runway/office-rewarded.png").string()));
     EXPECT_GT(differingPixels(after, paid, 280, 5, 360, 45), 20);
 
+    // The complete button's popups stand over the middle of the room; the notice's OK closed it.
+    Image bare, notice, gown, dressFinalize;
+    ASSERT_TRUE(bare.initWithFile((out / "dress-couture/dress-tab.png").string()));
+    ASSERT_TRUE(notice.initWithFile((out / "dress-couture/complete-notice.png").string()));
+    ASSERT_TRUE(gown.initWithFile((out / "dress-couture/dress-worn.png").string()));
+    ASSERT_TRUE(dressFinalize.initWithFile((out / "dress-jeans/finalize.png").string()));
+    EXPECT_GT(differingPixels(bare, notice, 280, 240, 680, 400), 3000);
+    EXPECT_LT(differingPixels(bare, gown, 380, 260, 580, 380), 2000);
+    Image jeansOutfit;
+    ASSERT_TRUE(jeansOutfit.initWithFile((out / "dress-jeans/outfit.png").string()));
+    EXPECT_GT(differingPixels(jeansOutfit, dressFinalize, 280, 240, 680, 400), 3000);
     // The photo studio: the pose changed the camera view, the switch brought another picture,
     // the save hid the buttons, and the framed photo hangs on the wall again after a restart
     // where the agency's office shows the placeholder.
