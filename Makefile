@@ -1,8 +1,10 @@
 # The two commands of a fresh machine: `make run` and `make test`.
-.PHONY: run test bench deps build build-asan build-fuzz test-default test-asan test-fuzz format format-check check-layers lint clean
+.PHONY: run test bench deps build build-asan build-fuzz test-default test-asan test-fuzz format format-check check-layers lint install clean
 
 JOBS ?= $(shell nproc)
 RUN_ARGS ?=
+# Where `make install` puts the game (PREFIX=/opt/glamdrift, say).
+PREFIX ?= $(HOME)/.local
 
 deps:
 	@bash scripts/install-deps.sh
@@ -55,6 +57,10 @@ test: format-check check-layers test-default test-asan test-fuzz
 # Every benchmark program of bench/, once, on the optimised build.
 bench: build
 	cmake --build --preset default --target run_benchmarks
+
+# The program, its assets, a desktop menu entry and the icon under PREFIX.
+install: build
+	cmake --install build/default --prefix "$(PREFIX)"
 
 clean:
 	rm -rf build

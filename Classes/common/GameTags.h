@@ -18,8 +18,16 @@ constexpr int kTutorialLayerTag = 100002;
 constexpr int kPurchasePopupTag = 918241;
 // A scene's model layer, under the scene's root layer.
 constexpr int kModelLayerTag = 1000000;
-// The hair room's picker, under the hair room.
+// The pickers, under their rooms. The glasses, bag and bouquet pickers carry no tag.
+constexpr int kDressPickerTag = 111110;
+constexpr int kJewelPickerTag = 111111;
 constexpr int kHairPickerTag = 111112;
+constexpr int kMaskPickerTag = 111113;
+constexpr int kShoesPickerTag = 111114;
+constexpr int kCrownPickerTag = 111118;
+constexpr int kMakeupPickerTag = 222951;
+// The makeup stick the makeup room hands out, under the makeup room.
+constexpr int kMakeupStickTag = 31231;
 
 // Values of the store's `currentRoom`: which scene is showing.
 enum RoomId : int32_t {

@@ -27,6 +27,9 @@ public:
     // The room's picker shows a theme's ownership as drawn when it was built; after the
     // theme opened (or the theme changed) it is built again. Rooms without one ignore it.
     virtual void rebuildPicker() {}
+    // The current model changed under the room (a model chosen in a popup): its model layer
+    // is built again. Rooms that show no model ignore it.
+    virtual void createModel() {}
 
 protected:
     Room() = default;

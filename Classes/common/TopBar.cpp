@@ -10,6 +10,8 @@
 #include "engine/Sprite.h"
 #include "store/DataManager.h"
 
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -18,6 +20,7 @@ constexpr const char* kCountKey = "countNumber";
 
 void TopBar::build(Layer* host, const Layout& layout, std::function<void(Ref*)> onSound) {
     m_host = host;
+    m_layout = layout;
     DataManager* dm = DataManager::getInstance();
     const float W = Director::getInstance()->getWinSize().width;
 
@@ -92,9 +95,11 @@ void TopBar::levelVarEvent(const std::function<void()>& levelUpEffect) {
     DataManager* dm = DataManager::getInstance();
     if (dm->levelBarPending && levelBar) {
         if (dm->levelUpPending) {
-            levelBar->runAction(
-                Sequence::create({setLevelBar(dm->previousLevelPercent, 100), CallFunc::create(levelUpEffect),
-                                  DelayTime::create(1), setLevelBar(0, dm->levelPercent)}));
+            std::vector<RefPtr<FiniteTimeAction>> steps{setLevelBar(dm->previousLevelPercent, 100),
+                                                        CallFunc::create(levelUpEffect)};
+            if (m_layout.levelUpPause > 0) steps.push_back(DelayTime::create(m_layout.levelUpPause));
+            steps.push_back(setLevelBar(0, dm->levelPercent));
+            levelBar->runAction(Sequence::create(steps));
         } else {
             levelBar->runAction(setLevelBar(dm->previousLevelPercent, dm->levelPercent));
         }

@@ -29,6 +29,8 @@ public:
         int diamondZ = 2;
         int coinZ = 2;
         int soundZ = 2;
+        // The level bar's rest at 100 % between a level-up and the new level's fill.
+        float levelUpPause = 1;
     };
 
     // Builds the parts on `host` and draws the store's diamonds, coins, fame level and level
@@ -42,7 +44,8 @@ public:
     [[nodiscard]] bool isCounting() const;
 
     // Runs the level bar after an experience gain when the store asks for it: to the new
-    // percentage, or on a level-up to 100, `levelUpEffect`, 1 s, then 0 to the new percentage.
+    // percentage, or on a level-up to 100, `levelUpEffect`, the layout's pause, then 0 to the
+    // new percentage.
     void levelVarEvent(const std::function<void()>& levelUpEffect);
     // Draws the store's fame level into the badge again.
     void redrawLevel();
@@ -60,5 +63,6 @@ public:
 
 private:
     engine::Layer* m_host = nullptr; // owns this bar's nodes and runs its schedule
+    Layout m_layout;
     std::function<void()> m_onCounted;
 };

@@ -10,6 +10,7 @@
 #include "engine/Log.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
+#include "office/PopupLayer.h"
 #include "store/DataManager.h"
 #include "store/ItemLooks.h"
 #include "store/_PreDefine.h"
@@ -189,7 +190,7 @@ void ModelLayer::offerPurchase(int catalogId) {
     if (!room) {
         return;
     }
-    engine::log("ModelLayer: purchase offer popup (kind 6) for item %d is not built yet", catalogId);
+    if (RefPtr<PopupLayer> offer = PopupLayer::create(6)) room->addChild(offer, 10);
 }
 
 bool ModelLayer::attachToRoot(Sprite* sprite, int z) {
@@ -321,7 +322,8 @@ void ModelLayer::wearItem(ModelSprite slot, int value) {
         entrance = FadeIn::create(0.2f);
     }
 
-    if (value == lastWorn[s]) {
+    const int theme = themeFor(slot);
+    if (value == lastWorn[s] && theme == lastWornTheme[s]) {
         // The same item tapped again takes it off.
         sprite->setVisible(false);
         lastWorn[s] = -1;
@@ -330,6 +332,7 @@ void ModelLayer::wearItem(ModelSprite slot, int value) {
         }
     } else {
         lastWorn[s] = value;
+        lastWornTheme[s] = theme;
     }
 
     sprites[s] = sprite.get();

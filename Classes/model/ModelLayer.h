@@ -80,6 +80,9 @@ public:
     std::array<engine::Sprite*, kModelSpriteCount> sprites{};
     // Index last put on through setMakeup (-1 none); for the face slots the colour last built.
     std::array<int32_t, kModelSpriteCount> lastWorn{};
+    // The theme each lastWorn item was worn in: after a theme change the same index names
+    // another item, which a tap puts on instead of taking the old one off.
+    std::array<int32_t, kModelSpriteCount> lastWornTheme{};
     // The makeup stroke in progress: slot and colour the stick carries.
     int32_t pendingMakeupSlot = kNoModelSprite;
     int32_t pendingMakeupValue = -1;

@@ -18,6 +18,8 @@
 #include "engine/TextureCache.h"
 #include "engine/Touch.h"
 #include "model/ModelLayer.h"
+#include "office/PopupLayer.h"
+#include "office/RewardLayer.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
@@ -293,20 +295,11 @@ void Office::buildFramedPhotos() {
 }
 
 void Office::openPopup(int kind, Vec2 position, int z, Vec2 slide) {
-    (void)position;
-    (void)z;
-    (void)slide;
-    const char* name = "popup";
-    switch (kind) {
-    case 1: name = "quest list popup (kind 1)"; break;
-    case 2: name = "fashion show popup (kind 2)"; break;
-    case 12: name = "model popup (kind 12)"; break;
-    case 13: name = "level-up popup (kind 13)"; break;
-    case 21: name = "rating prompt (popup kind 21)"; break;
-    case 22: name = "sound settings popup (kind 22)"; break;
-    default: break;
-    }
-    notBuiltYet(kWho, popupDestination(kind, name));
+    RefPtr<PopupLayer> popup = PopupLayer::create(kind);
+    if (!popup) return;
+    popup->setPosition(position);
+    addChild(popup, z);
+    if (slide != Vec2{}) popup->runAction(MoveBy::create(0.5f, slide));
 }
 
 void Office::createModelLayer() {
@@ -326,8 +319,11 @@ void Office::createModelLayer() {
 }
 
 void Office::reward(int id) {
-    (void)id;
-    notBuiltYet(kWho, layerDestination(kRewardLayerTag, "reward layer"));
+    RefPtr<RewardLayer> layer = RewardLayer::create(id, DataManager::getInstance()->pendingRewardQuestType);
+    if (!layer) return;
+    const Size w = winSize();
+    layer->setPosition(w.width / 2, w.height / 2);
+    addChild(layer, 102);
 }
 
 void Office::levelVarEvent() {
@@ -366,9 +362,12 @@ void Office::QuestButtonClicked() {
 
 void Office::fittingButtonClicked() {
     if (!buttonPressed()) return;
-    // The fitting flags and the paused tune belong to the room that takes over; without it
-    // they would only leave the office in a fitting that never started.
-    notBuiltYet(kWho, sceneDestination(kMakeupRoomTag, "makeup room (free fitting)"));
+    DataManager* dm = DataManager::getInstance();
+    AudioEngine::getInstance()->pauseBackgroundMusic();
+    dm->fittingMode = 1;
+    dm->standardLook = 0;
+    dm->currentTheme = 0;
+    SceneFactory::replace(SceneId::MakeupRoom);
 }
 
 void Office::soundMute(Ref*) {

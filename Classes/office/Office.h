@@ -46,6 +46,7 @@ public:
     void levelVarEvent() override;
     void levelUpEffect() override;
     void soundMenuEnabled(bool enabled) override { bar.setSoundMenuEnabled(enabled); }
+    void createModel() override { createModelLayer(); }
 
     // Bottom buttons and the sound button.
     void AlbumButtonClicked();

@@ -1,10 +1,13 @@
 #include "shell/SceneFactory.h"
 
 #include "common/GameTags.h"
+#include "dress/DressRoom.h"
 #include "engine/Director.h"
 #include "engine/Scene.h"
 #include "engine/TransitionCrossFade.h"
 #include "engine/TransitionFade.h"
+#include "makeup/HairRoom.h"
+#include "makeup/MakeupRoom.h"
 #include "office/Office.h"
 #include "photo/CameraSaveScene.h"
 #include "photo/CameraUIScene.h"
@@ -13,6 +16,7 @@
 #include "shell/BlackScene.h"
 #include "shell/LogoScene.h"
 #include "shell/MainScene.h"
+#include "show/FashionShow.h"
 
 using namespace engine;
 
@@ -28,6 +32,10 @@ RefPtr<Scene> create(SceneId id) {
     case SceneId::Title: return MainScene::scene();
     case SceneId::Office: return Office::scene();
     case SceneId::Black: return BlackScene::scene();
+    case SceneId::MakeupRoom: return MakeupRoom::scene();
+    case SceneId::HairRoom: return HairRoom::scene();
+    case SceneId::DressRoom: return DressRoom::scene();
+    case SceneId::FashionShow: return FashionShow::scene();
     case SceneId::CameraUI: return CameraUIScene::scene();
     case SceneId::CameraSave: return CameraSaveScene::scene();
     case SceneId::PhotoFrames: return PhotoFrameScene::scene();
@@ -60,6 +68,10 @@ Destination destinationOf(SceneId id) {
     case SceneId::Title: return sceneDestination(0, "title scene");
     case SceneId::Office: return sceneDestination(kOfficeTag, "office");
     case SceneId::Black: return sceneDestination(0, "waiting scene");
+    case SceneId::MakeupRoom: return sceneDestination(kMakeupRoomTag, "makeup room");
+    case SceneId::HairRoom: return sceneDestination(kHairRoomTag, "hair room");
+    case SceneId::DressRoom: return sceneDestination(kDressRoomTag, "dress room");
+    case SceneId::FashionShow: return sceneDestination(kFashionShowTag, "fashion show");
     case SceneId::CameraUI: return sceneDestination(0, "camera scene");
     case SceneId::CameraSave: return sceneDestination(0, "photo result scene");
     case SceneId::PhotoFrames: return sceneDestination(0, "photo frame scene");

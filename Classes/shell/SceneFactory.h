@@ -18,6 +18,11 @@ enum class SceneId {
     Title,
     Office,
     Black,
+    // The styling rooms.
+    MakeupRoom,
+    HairRoom,
+    DressRoom,
+    FashionShow,
     // The photo studio: the live camera, the photo result, the frame gallery and editor.
     CameraUI,
     CameraSave,

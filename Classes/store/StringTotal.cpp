@@ -67,6 +67,14 @@ const Text kTexts[] = {
      "選ばれる確率が上がります!"},
 };
 
+// Shortfall notices, in the order of the enum.
+const Text kShortfallTexts[] = {
+    {0, "코인이 부족합니다.", "You do not have\nenough coins.", "コインが足りません。"},
+    {1, "다이아몬드가 부족합니다.", "You do not have\nenough diamonds.", "ダイヤモンドが足りません。"},
+    {2, "코인과 다이아몬드가\n부족합니다.", "You do not have enough\ncoins and diamonds.",
+     "コインとダイヤモンドが\n足りません。"},
+};
+
 // Lettered images: the English name is the base, Korean and Japanese add "_kr" / "_jp".
 struct LetteredImage {
     int entry;
@@ -265,6 +273,15 @@ const Table& table() {
 } // namespace
 
 const std::array<const char*, kStringTableSize>& stringTotal() { return table().pointers; }
+
+const char* shortfallText(Shortfall what) {
+    const Text& t = kShortfallTexts[static_cast<int>(what)];
+    switch (DataManager::getInstance()->languageIndex) {
+    case kKorean: return t.ko;
+    case kJapanese: return t.ja;
+    default: return t.en;
+    }
+}
 
 const char* stringType(int entry) {
     if (entry < 0 || entry >= kStringEntryCount) return "";

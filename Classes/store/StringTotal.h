@@ -23,3 +23,8 @@ constexpr std::size_t kStringTableSize = std::size_t{kStringEntryCount} * kLangu
 // "_en", Japanese "_jp"; the level guide's Korean picture has a name of its own).
 [[nodiscard]] std::vector<int> letteredImageEntries();
 [[nodiscard]] std::vector<int> guideImageEntries();
+
+// Notices the purchase popup shows when a balance is short. They are the game's own texts,
+// kept beside the table's entries (which stay as they are), in the same three languages.
+enum class Shortfall { Coins, Diamonds, CoinsAndDiamonds };
+[[nodiscard]] const char* shortfallText(Shortfall what);

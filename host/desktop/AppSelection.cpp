@@ -4,6 +4,7 @@
 #include "EngineDemo.h"
 #include "shell/GameApplication.h"
 #include "shell/SceneFactory.h"
+#include "store/DataManager.h"
 
 #include "engine/AudioEngine.h"
 #include "engine/MessageBox.h"
@@ -38,10 +39,18 @@ DesktopHost* desktopHost() { return s_host; }
 bool goToStartScene(const std::string& name) {
     if (name == "office") {
         SceneFactory::replace(SceneId::Office);
+    } else if (name == "show") {
+        SceneFactory::replace(SceneId::FashionShow);
     } else if (name == "camera") {
         SceneFactory::replace(SceneId::CameraUI);
     } else if (name == "photo-frames") {
         SceneFactory::replace(SceneId::PhotoFrames);
+    } else if (name == "dress-room") {
+        // As the show popup's attend button leaves the store for a styling run.
+        DataManager* dm = DataManager::getInstance();
+        dm->standardLook = 0;
+        dm->fittingMode = 0;
+        SceneFactory::replace(SceneId::DressRoom);
     } else {
         return false;
     }

@@ -22,6 +22,6 @@ class DesktopHost;
 // for the engine demo and under --java-host).
 DesktopHost* desktopHost();
 
-// Moves the launched game to the scene --start-scene names ("office", "camera",
-// "photo-frames"); false for any other name.
+// Moves the launched game to the scene --start-scene names ("office", "show", "camera",
+// "photo-frames", "dress-room"); false for any other name.
 bool goToStartScene(const std::string& name);

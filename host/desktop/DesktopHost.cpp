@@ -1,6 +1,7 @@
 #include "DesktopHost.h"
 #include "PictureFile.h"
 
+#include "XdgPlaces.h"
 #include "bridge/Modeljni.h"
 
 #include "engine/Director.h"
@@ -223,13 +224,20 @@ DesktopHost::Settings DesktopHost::settingsFromEnvironment(SDL_Window* window) {
         }
     }
     if (userPictures.empty() && !home.empty()) {
-        userPictures = home + "/Pictures";
+        // Without xdg-user-dir, or where it names the home folder: the XDG places themselves
+        // ($XDG_PICTURES_DIR, the user-dirs file, else ~/Pictures).
+        userPictures = xdg::picturesDir();
+        userPictures.pop_back();
     }
     s.picturesDir = withSlash(env("GLAMDRIFT_PICTURES_DIR"));
     if (s.picturesDir.empty()) {
         s.picturesDir = window && !userPictures.empty()
                             ? userPictures + "/Glamdrift/"
                             : engine::FileUtils::getInstance()->getWritablePath() + "pictures/";
+    }
+    s.outboxDir = withSlash(env("GLAMDRIFT_OUTBOX_DIR"));
+    if (s.outboxDir.empty()) {
+        s.outboxDir = engine::FileUtils::getInstance()->getWritablePath() + "outbox/";
     }
     std::error_code ec;
     s.albumStartDir = !userPictures.empty() && std::filesystem::is_directory(userPictures, ec) ? userPictures : home;
@@ -542,8 +550,8 @@ void DesktopHost::emailContestSend() {
         mail << "--glamdrift-contest--\r\n";
 
         std::error_code ec;
-        std::filesystem::create_directories(m_settings.picturesDir, ec);
-        std::string path = m_settings.picturesDir + "glamdrift-contest-" + timestamp() + ".eml";
+        std::filesystem::create_directories(m_settings.outboxDir, ec);
+        std::string path = m_settings.outboxDir + "glamdrift-contest-" + timestamp() + ".eml";
         std::ofstream out(path, std::ios::binary);
         out << mail.str();
         out.close();

@@ -27,8 +27,10 @@ public:
     struct Settings {
         // The game's window; null for a headless run.
         SDL_Window* window = nullptr;
-        // Where "saved to the photo album" pictures and the contest mail go (ends in "/").
+        // Where "saved to the photo album" pictures go (ends in "/").
         std::string picturesDir;
+        // Where the contest mail is left, ready to send (ends in "/").
+        std::string outboxDir;
         // Where the album's file choice starts: the user's pictures folder.
         std::string albumStartDir;
         // The camera's picture file, or a folder whose pictures are so many cameras; empty
@@ -48,11 +50,14 @@ public:
     };
 
     // Settings for this run: the window as given, everything else from the environment
-    // (GLAMDRIFT_PICTURES_DIR, GLAMDRIFT_CAMERA_PICTURE, GLAMDRIFT_ALBUM_PICTURE,
-    // GLAMDRIFT_RATING_URL, GLAMDRIFT_WEBVIEW_URL, GLAMDRIFT_CONTEST_ADDRESS). With a window
-    // pictures go to the game's folder in the user's pictures folder (`xdg-user-dir
-    // PICTURES`, else ~/Pictures); without one to the writable directory's "pictures/".
-    // Webcams are /dev/video0 to /dev/video9 (GLAMDRIFT_WEBCAMS=none: no webcam).
+    // (GLAMDRIFT_PICTURES_DIR, GLAMDRIFT_OUTBOX_DIR, GLAMDRIFT_CAMERA_PICTURE,
+    // GLAMDRIFT_ALBUM_PICTURE, GLAMDRIFT_RATING_URL, GLAMDRIFT_WEBVIEW_URL,
+    // GLAMDRIFT_CONTEST_ADDRESS). With a window pictures go to the game's folder in the user's
+    // pictures folder (`xdg-user-dir PICTURES`, else the XDG places: $XDG_PICTURES_DIR, the
+    // user-dirs file, ~/Pictures); without one to the writable directory's "pictures/". The
+    // contest mail goes to the writable directory's "outbox/" (by default in
+    // $XDG_DATA_HOME/glamdrift/). Webcams are /dev/video0 to /dev/video9
+    // (GLAMDRIFT_WEBCAMS=none: no webcam).
     static Settings settingsFromEnvironment(SDL_Window* window);
 
     explicit DesktopHost(Settings settings);

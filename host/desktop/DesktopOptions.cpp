@@ -22,7 +22,7 @@ bool parseDimension(std::string_view s, long& out) {
     return ec == std::errc() && end == last && first != last;
 }
 
-bool parseSize(const std::string& s, int& w, int& h) {
+bool parseSize(const std::string& s, std::optional<int>& w, std::optional<int>& h) {
     const size_t x = s.find_first_of("xX");
     if (x == std::string::npos) {
         return false;
@@ -45,33 +45,42 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 const char* usageText() {
     return "usage: glamdrift [--headless] [--seconds N] [--script FILE] [--shots DIR] [--size WxH]\n"
-           "                 [--data DIR] [--assets DIR] [--lang CODE] [--demo] [--fps]\n"
-           "                 [--java-host [CLASSPATH]] [--start-scene NAME]\n"
+           "                 [--fullscreen] [--data DIR] [--assets DIR] [--lang CODE] [--reset [--yes]]\n"
+           "                 [--demo] [--fps] [--java-host [CLASSPATH]] [--start-scene NAME] [--help]\n"
            "                 [--demo-tutorial] [--tutorial-hints]\n"
            "  --headless      no window (also when there is no display or no window can open)\n"
            "  --seconds N     stop after N seconds (headless: the script's length, else 8 with a\n"
            "                  screenshot every 2)\n"
            "  --script FILE   play input lines: tap, drag, pinch, turn, back, wait, screenshot\n"
            "  --shots DIR     where screenshots go; one is taken when the run ends\n"
-           "  --size WxH      frame size in pixels (default 960x640)\n"
+           "  --size WxH      window size (default: as it was last closed, else 960x640;\n"
+           "                  headless: frame size in pixels, default 960x640)\n"
+           "  --fullscreen    start in full screen (F11 or Alt+Enter switches in the window)\n"
            "  --data DIR      writable directory for saves and pictures\n"
-           "  --assets DIR    generated assets root (holds the \"hd\" folder)\n"
+           "                  (default $XDG_DATA_HOME/glamdrift, else ~/.local/share/glamdrift)\n"
+           "  --assets DIR    generated assets root (holds the \"hd\" folder; default: the\n"
+           "                  installed ones beside the program, else the build's)\n"
            "  --lang CODE     device language, e.g. en, ko, ja (default from $LANG)\n"
+           "  --reset         start a new game; the saved one is kept in a backup folder of the\n"
+           "                  writable directory. Asks first in a window\n"
+           "  --yes           answer the --reset question with yes (needed headless)\n"
            "  --demo          run the engine demo instead of the game\n"
            "  --fps           show the frame-rate readout in the bottom-left corner\n"
            "  --java-host [CLASSPATH]\n"
            "                  the game's host calls go to the Java host class in a JVM started\n"
            "                  here, which prints each one (default: the classes of this build)\n"
            "  --start-scene NAME\n"
-           "                  once launched, go straight to a scene: office, camera (the photo\n"
-           "                  studio's live camera) or photo-frames\n"
+           "                  once launched, go straight to a scene: office, show (the fashion\n"
+           "                  show), camera (the photo studio's live camera), photo-frames or\n"
+           "                  dress-room (a styling run's dress room in the saved theme)\n"
            "  --demo-tutorial a new game plays the first-run tutorial by itself, from the title\n"
            "                  to the office, with a screenshot at every step\n"
            "  --tutorial-hints\n"
-           "                  print each tap or drag the tutorial asks for, in window pixels\n";
+           "                  print each tap or drag the tutorial asks for, in window pixels\n"
+           "  --help, -h      this list\n";
 }
 
-const char* startSceneNames() { return "office, camera, photo-frames"; }
+const char* startSceneNames() { return "office, show, camera, photo-frames, dress-room"; }
 
 std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& out) {
     for (int i = 1; i < argc; ++i) {
@@ -94,6 +103,12 @@ std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& o
             out.tutorialHints = true;
         } else if (arg == "--fps") {
             out.fps = true;
+        } else if (arg == "--reset") {
+            out.reset = true;
+        } else if (arg == "--yes") {
+            out.yes = true;
+        } else if (arg == "--fullscreen") {
+            out.fullscreen = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--seconds") {
@@ -138,9 +153,15 @@ std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& o
             return "unknown option " + std::string(arg);
         }
     }
-    if (!out.startScene.empty() && out.startScene != "office" && out.startScene != "camera" &&
-        out.startScene != "photo-frames") {
+    if (out.demo && !out.startScene.empty()) {
+        return "--start-scene names a scene of the game; the engine demo has none";
+    }
+    if (!out.startScene.empty() && out.startScene != "office" && out.startScene != "show" &&
+        out.startScene != "camera" && out.startScene != "photo-frames" && out.startScene != "dress-room") {
         return "--start-scene knows " + std::string(startSceneNames()) + ", not " + out.startScene;
+    }
+    if (out.yes && !out.reset) {
+        return "--yes only answers the question of --reset";
     }
     return std::nullopt;
 }

@@ -15,11 +15,16 @@ struct DesktopOptions {
     // --tutorial-hints: each move the tutorial asks for is printed in window pixels, for a
     // driver that moves the real mouse.
     bool tutorialHints = false;
+    // --reset: a new game, the old one kept in a backup folder; --yes answers its question.
+    bool reset = false;
+    bool yes = false;
+    bool fullscreen = false;
     std::optional<float> seconds;
     std::string script;
     std::string shots;
-    int width = 960;
-    int height = 640;
+    // --size; unset, a window opens as it was last closed (headless: 960 x 640).
+    std::optional<int> width;
+    std::optional<int> height;
     std::string data;
     std::string assets;
     std::string lang;
@@ -32,6 +37,7 @@ struct DesktopOptions {
 // The scenes --start-scene knows, for its help line.
 const char* startSceneNames();
 
-// Null error on success; otherwise a message for the user.
+// Null error on success; otherwise a message for the user. Options that only make sense
+// together are checked here too.
 std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& out);
 const char* usageText();

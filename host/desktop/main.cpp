@@ -1,10 +1,14 @@
-// The desktop program: the game in a window with the mouse as a finger, or headless with
-// scripted input and screenshots.
+// The desktop program: the game in a window with the mouse (or a touch screen) as fingers,
+// or headless with scripted input and screenshots.
 #include "AppSelection.h"
-#include "DesktopHost.h"
+#include "DesktopBackend.h"
 #include "DesktopOptions.h"
+#include "InstallLayout.h"
 #include "JavaHost.h"
+#include "SaveReset.h"
 #include "Script.h"
+#include "WindowSession.h"
+#include "XdgPlaces.h"
 #include "tutorial/TutorialAutoplay.h"
 
 #include "engine/Application.h"
@@ -12,13 +16,11 @@
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/FrameDriver.h"
-#include "engine/GLES2Backend.h"
 #include "engine/HeadlessGLContext.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/ProgramName.h"
 #include "engine/TextureCache.h"
-#include "engine/WindowGLContext.h"
 
 #include <SDL.h>
 
@@ -31,164 +33,19 @@ using namespace engine;
 
 namespace {
 
-// Reads the frame just before it is shown: after a swap a window's back buffer holds
-// nothing we may rely on. The host's live camera, when it is on, goes into the frame right
-// after its clear, under everything the game draws: the window composes the two, as the
-// phone shows its camera behind the game's see-through surface.
-class DesktopBackend : public GLES2Backend {
-public:
-    using GLES2Backend::GLES2Backend;
-    void captureNextFrame(Image* into) { m_capture = into; }
-    void clearTarget(const Color4F& color) override {
-        GLES2Backend::clearTarget(color);
-        DesktopHost* host = desktopHost();
-        if (host && !boundTarget()) {
-            Director* director = Director::getInstance();
-            host->camera().drawUnder(*this, director->getWinSize(), director->getViewportRect());
-        }
-    }
-    void present() override {
-        if (m_capture) {
-            bindTarget(nullptr);
-            readPixels(*m_capture);
-            m_capture = nullptr;
-        }
-        GLES2Backend::present();
-    }
-
-private:
-    Image* m_capture = nullptr;
-};
-
-// The mouse is finger 0. Holding Ctrl adds finger 1 mirrored about the window centre, so
-// dragging towards or away from the centre pinches and dragging around it turns.
-class MouseFingers {
-public:
-    explicit MouseFingers(WindowGLContext& window) : m_window(window) {}
-
-    void handle(const SDL_Event& e) {
-        switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT && !m_down) {
-                m_down = true;
-                m_pos = toPixels(e.button.x, e.button.y);
-                m_second = (SDL_GetModState() & KMOD_CTRL) != 0;
-                send(&Director::handleTouchesBegin, true);
-            }
-            break;
-        case SDL_MOUSEMOTION:
-            if (m_down) {
-                m_pos = toPixels(e.motion.x, e.motion.y);
-                send(&Director::handleTouchesMove, true);
-            }
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button == SDL_BUTTON_LEFT && m_down) {
-                m_pos = toPixels(e.button.x, e.button.y);
-                send(&Director::handleTouchesEnd, true);
-                m_down = false;
-                m_second = false;
-            }
-            break;
-        case SDL_KEYDOWN:
-            if (!e.key.repeat && (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL) && m_down &&
-                !m_second) {
-                m_second = true;
-                sendSecond(&Director::handleTouchesBegin);
-            }
-            break;
-        case SDL_KEYUP:
-            if ((e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL) && m_second) {
-                sendSecond(&Director::handleTouchesEnd);
-                m_second = false;
-            }
-            break;
-        default: break;
-        }
-    }
-
-private:
-    using Handler = void (Director::*)(const std::vector<int>&, const std::vector<float>&, const std::vector<float>&);
-
-    Vec2 toPixels(int x, int y) const {
-        // Window coordinates differ from drawable pixels on high-density screens.
-        int ww = 1, wh = 1;
-        SDL_GetWindowSize(m_window.window(), &ww, &wh);
-        Size px = m_window.framePixels();
-        return {x * px.width / float(std::max(ww, 1)), y * px.height / float(std::max(wh, 1))};
-    }
-    Vec2 mirrored() const {
-        Size px = m_window.framePixels();
-        return {px.width - m_pos.x, px.height - m_pos.y};
-    }
-    void send(Handler h, bool withSecond) {
-        std::vector<int> ids{0};
-        std::vector<float> xs{m_pos.x}, ys{m_pos.y};
-        if (withSecond && m_second) {
-            Vec2 m = mirrored();
-            ids.push_back(1);
-            xs.push_back(m.x);
-            ys.push_back(m.y);
-        }
-        (Director::getInstance()->*h)(ids, xs, ys);
-    }
-    void sendSecond(Handler h) {
-        Vec2 m = mirrored();
-        (Director::getInstance()->*h)({1}, {m.x}, {m.y});
-    }
-
-    WindowGLContext& m_window;
-    bool m_down = false;
-    bool m_second = false;
-    Vec2 m_pos;
-};
-
 struct Run {
     DesktopOptions options;
-    std::unique_ptr<WindowGLContext> window;
+    std::unique_ptr<WindowSession> window;
     std::unique_ptr<HeadlessGLContext> headless;
-    std::unique_ptr<DesktopBackend> backend;
-    std::unique_ptr<MouseFingers> mouse;
+    std::unique_ptr<DesktopBackend> headlessBackend;
     FrameDriver driver;
     std::string shotsDir;
     bool quit = false;
-    // Sent to the background by minimising, so only that restore brings it back.
-    bool minimised = false;
-    uint64_t nextFrameAt = 0;
 
-    GLContext& context() const {
-        return window ? static_cast<GLContext&>(*window) : static_cast<GLContext&>(*headless);
-    }
+    DesktopBackend& backend() const { return window ? window->backend() : *headlessBackend; }
 
-    void pollEvents() {
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) {
-                quit = true;
-            } else if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE && !e.key.repeat) {
-                Director::getInstance()->handleKeyBackClicked();
-            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                Director::getInstance()->setFrameSize(window->framePixels());
-            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                // A minimised window is the desktop's app in the background, as on a phone.
-                Application* app = Application::getInstance();
-                if (app && !minimised) {
-                    minimised = true;
-                    app->applicationDidEnterBackground();
-                }
-            } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) {
-                Application* app = Application::getInstance();
-                if (app && minimised) {
-                    minimised = false;
-                    app->applicationWillEnterForeground();
-                }
-            } else {
-                mouse->handle(e);
-            }
-        }
-    }
-
-    // A window runs at 60 frames a second of real time; headless as fast as it can.
+    // Scripted frames step a fixed 1/60 s; a window still takes its events and keeps the
+    // pace between them, headless runs go as fast as they can.
     void afterFrame() {
         if (Director::getInstance()->isEnded()) {
             quit = true;
@@ -196,19 +53,9 @@ struct Run {
         if (options.tutorialHints) {
             printTutorialHint();
         }
-        if (!window) {
-            return;
-        }
-        pollEvents();
-        uint64_t freq = SDL_GetPerformanceFrequency();
-        uint64_t now = SDL_GetPerformanceCounter();
-        uint64_t period = freq / 60;
-        if (nextFrameAt == 0 || now > nextFrameAt + period * 4) {
-            nextFrameAt = now;
-        }
-        nextFrameAt += period;
-        if (nextFrameAt > now) {
-            SDL_Delay(uint32_t((nextFrameAt - now) * 1000 / freq));
+        if (window) {
+            window->afterSteppedFrame();
+            quit = quit || window->quitRequested();
         }
     }
 
@@ -226,12 +73,12 @@ struct Run {
         std::string path = shotsDir + file;
         Image image;
         if (window) {
-            backend->captureNextFrame(&image);
+            backend().captureNextFrame(&image);
             driver.step();
-            backend->captureNextFrame(nullptr);
+            backend().captureNextFrame(nullptr);
         } else {
-            backend->bindTarget(nullptr);
-            backend->readPixels(image);
+            backend().bindTarget(nullptr);
+            backend().readPixels(image);
         }
         if (image.empty() || !image.saveToFile(path)) {
             log("could not write screenshot %s", path.c_str());
@@ -343,10 +190,41 @@ bool hasDisplay() {
     return (x && *x) || (w && *w);
 }
 
+// --reset before anything loads the saved game. 0 to go on, else the exit status.
+int resetSavedGame(const DesktopOptions& opt, bool windowed) {
+    std::string dir = FileUtils::getInstance()->getWritablePath();
+    if (!save_reset::hasSavedGame(dir)) {
+        std::printf("glamdrift: there is no saved game in %s; a new game starts\n", dir.c_str());
+        return 0;
+    }
+    if (!opt.yes) {
+        std::optional<bool> answer = windowed ? save_reset::askInDialog(dir) : std::nullopt;
+        if (!answer) {
+            std::fprintf(stderr, "glamdrift: --reset %s; --yes starts the new game without asking\n",
+                         windowed ? "could not ask its question (no dialog could be shown)"
+                                  : "cannot ask its question without a window");
+            return windowed ? 1 : 2;
+        }
+        if (!*answer) {
+            std::printf("glamdrift: nothing was reset; the saved game in %s is as it was\n", dir.c_str());
+            return 1;
+        }
+    }
+    std::string error;
+    std::optional<std::string> backup = save_reset::backUp(dir, error);
+    if (!backup) {
+        std::fprintf(stderr, "glamdrift: the game could not be reset: %s\n", error.c_str());
+        return 1;
+    }
+    std::printf("glamdrift: a new game starts; the old one is kept in %s\n", backup->c_str());
+    std::fflush(stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    engine::setProgramName("glamdrift");
+    engine::setProgramName(xdg::kProgramName);
     Run run;
     if (auto error = parseOptions(argc, argv, run.options)) {
         std::fprintf(stderr, "glamdrift: %s\n%s", error->c_str(), usageText());
@@ -370,7 +248,11 @@ int main(int argc, char** argv) {
     }
 
     FileUtils* fu = FileUtils::getInstance();
-    fu->setAssetsRoot(opt.assets.empty() ? std::string(GLAMDRIFT_DEFAULT_ASSETS_DIR) : opt.assets);
+    std::string assets = opt.assets.empty()
+                             ? install_layout::assetsRoot(install_layout::programDir(), GLAMDRIFT_DEFAULT_ASSETS_DIR)
+                             : opt.assets;
+    fu->setAssetsRoot(assets);
+    log("assets: %s", assets.c_str());
     if (!opt.data.empty()) {
         fu->setWritablePath(opt.data);
     }
@@ -378,32 +260,45 @@ int main(int argc, char** argv) {
         Device::setLanguageCode(opt.lang);
     }
 
-    if (!opt.headless && hasDisplay()) {
-        run.window = WindowGLContext::create("Glamdrift", opt.width, opt.height);
+    bool wantWindow = !opt.headless && hasDisplay();
+    if (opt.reset) {
+        if (int status = resetSavedGame(opt, wantWindow)) {
+            return status;
+        }
+    }
+
+    if (wantWindow) {
+        WindowSession::Options w;
+        w.settingsPath = WindowSettings::defaultPath();
+        w.settings = WindowSettings::load(w.settingsPath);
+        if (opt.width && opt.height) {
+            w.settings.width = *opt.width;
+            w.settings.height = *opt.height;
+        }
+        w.settings.fullscreen = w.settings.fullscreen || opt.fullscreen;
+        w.assetsRoot = assets;
+        run.window = WindowSession::open(w);
         if (!run.window) {
             log("no window could be opened; running headless");
         }
     }
     if (!run.window) {
-        run.headless = HeadlessGLContext::create(opt.width, opt.height);
+        run.headless = HeadlessGLContext::create(opt.width.value_or(WindowSettings::kDefaultWidth),
+                                                 opt.height.value_or(WindowSettings::kDefaultHeight));
         if (!run.headless) {
             std::fprintf(stderr, "glamdrift: no OpenGL ES context, not even a headless one\n");
             return 1;
         }
         // SDL still serves the audio and timers headless.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        run.headlessBackend = std::make_unique<DesktopBackend>(*run.headless);
+        if (!run.headlessBackend->isValid()) {
+            std::fprintf(stderr, "glamdrift: the drawing shaders did not build\n");
+            return 1;
+        }
+        Director::getInstance()->setOpenGLView(run.headlessBackend.get(), run.headless->framePixels());
     }
-    run.backend = std::make_unique<DesktopBackend>(run.context());
-    if (!run.backend->isValid()) {
-        std::fprintf(stderr, "glamdrift: the drawing shaders did not build\n");
-        return 1;
-    }
-    if (run.window) {
-        run.mouse = std::make_unique<MouseFingers>(*run.window);
-    }
-
     Director* director = Director::getInstance();
-    director->setOpenGLView(run.backend.get(), run.context().framePixels());
 
     run.shotsDir = opt.shots;
     if (run.shotsDir.empty() && !run.window) {
@@ -461,10 +356,17 @@ int main(int argc, char** argv) {
     if (target >= 0) {
         int left = FrameDriver::framesFor(target) - int(director->getTotalFrames());
         run.runFrames(left);
-    } else {
-        while (!run.quit) {
-            run.driver.step();
+    } else if (run.window) {
+        // Played by hand: real time, at the display's pace, until the window closes.
+        uint64_t start = SDL_GetTicks64();
+        while (!run.window->quitRequested()) {
+            run.window->turn();
+            if (opt.tutorialHints) {
+                run.printTutorialHint();
+            }
         }
+        double seconds = double(SDL_GetTicks64() - start) / 1000.0;
+        log("window: %llu frames drawn in %.1f s", static_cast<unsigned long long>(run.window->framesDrawn()), seconds);
     }
 
     if (!run.shotsDir.empty()) {
@@ -484,7 +386,7 @@ int main(int argc, char** argv) {
         JavaHost::stop();
     }
     director->detachOpenGLView();
-    run.backend.reset();
+    run.headlessBackend.reset();
     run.window.reset();
     run.headless.reset();
     SDL_Quit();

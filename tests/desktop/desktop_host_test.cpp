@@ -60,8 +60,9 @@ class Environment {
 public:
     Environment() {
         // Nothing from the developer's own environment leaks into the host's settings.
-        for (const char* name : {"GLAMDRIFT_PICTURES_DIR", "GLAMDRIFT_CAMERA_PICTURE", "GLAMDRIFT_ALBUM_PICTURE",
-                                 "GLAMDRIFT_RATING_URL", "GLAMDRIFT_WEBVIEW_URL", "GLAMDRIFT_CONTEST_ADDRESS"}) {
+        for (const char* name : {"GLAMDRIFT_PICTURES_DIR", "GLAMDRIFT_OUTBOX_DIR", "GLAMDRIFT_CAMERA_PICTURE",
+                                 "GLAMDRIFT_ALBUM_PICTURE", "GLAMDRIFT_RATING_URL", "GLAMDRIFT_WEBVIEW_URL",
+                                 "GLAMDRIFT_CONTEST_ADDRESS", "XDG_PICTURES_DIR", "XDG_CONFIG_HOME"}) {
             unset(name);
         }
         // A webcam on the developer's machine would answer instead of the pictures tested.
@@ -245,6 +246,7 @@ protected:
 TEST_F(DesktopHostTest, SettingsComeFromTheEnvironmentWithTheWritableDirectoryForPictures) {
     DesktopHost::Settings plain = DesktopHost::settingsFromEnvironment(nullptr);
     EXPECT_EQ(plain.picturesDir, dir.string() + "pictures/");
+    EXPECT_EQ(plain.outboxDir, dir.string() + "outbox/");
     EXPECT_EQ(plain.cameraPicture, "");
     EXPECT_EQ(plain.albumPicture, "");
     EXPECT_EQ(plain.ratingUrl, "");
@@ -252,6 +254,7 @@ TEST_F(DesktopHostTest, SettingsComeFromTheEnvironmentWithTheWritableDirectoryFo
     EXPECT_EQ(plain.contestAddress, "");
 
     env.set("GLAMDRIFT_PICTURES_DIR", "/srv/shots");
+    env.set("GLAMDRIFT_OUTBOX_DIR", "/srv/outbox");
     env.set("GLAMDRIFT_CAMERA_PICTURE", "/srv/cam.png");
     env.set("GLAMDRIFT_ALBUM_PICTURE", "/srv/album.png");
     env.set("GLAMDRIFT_RATING_URL", "https://example.org/rate");
@@ -259,11 +262,29 @@ TEST_F(DesktopHostTest, SettingsComeFromTheEnvironmentWithTheWritableDirectoryFo
     env.set("GLAMDRIFT_CONTEST_ADDRESS", "entries@example.org");
     DesktopHost::Settings set = DesktopHost::settingsFromEnvironment(nullptr);
     EXPECT_EQ(set.picturesDir, "/srv/shots/");
+    EXPECT_EQ(set.outboxDir, "/srv/outbox/");
     EXPECT_EQ(set.cameraPicture, "/srv/cam.png");
     EXPECT_EQ(set.albumPicture, "/srv/album.png");
     EXPECT_EQ(set.ratingUrl, "https://example.org/rate");
     EXPECT_EQ(set.webViewUrl, "https://example.org/news");
     EXPECT_EQ(set.contestAddress, "entries@example.org");
+}
+
+TEST_F(DesktopHostTest, AWindowsPicturesGoToTheUsersXdgPicturesFolder) {
+    fs::path home = dir / "home";
+    fs::create_directories(home / ".config");
+    env.set("HOME", home.string());
+    std::ofstream(home / ".config" / "user-dirs.dirs") << "# written by xdg-user-dirs-update\n"
+                                                       << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
+    startHost(true);
+    EXPECT_EQ(host->settings().picturesDir, home.string() + "/Bilder/Glamdrift/");
+    EXPECT_EQ(host->settings().outboxDir, dir.string() + "outbox/");
+
+    harness->scene()->addChild(ColorLayer::create(kGreen).get());
+    harness->step(1);
+    duringFrame([] { savePhotoAlbum(nullptr, 1); });
+    ASSERT_FALSE(host->lastSavedPicture().empty());
+    EXPECT_EQ(fs::path(host->lastSavedPicture()).parent_path(), home / "Bilder" / "Glamdrift");
 }
 
 TEST_F(DesktopHostTest, CameraPictureIsAnsweredOnTheNextFrameAndTheWaitingIndicatorGoes) {
@@ -439,8 +460,9 @@ TEST_F(DesktopHostTest, SavedPictureIsTheScreenAfterTheCallAsAPngInThePicturesDi
     EXPECT_TRUE(near(picture.pixelAt(w * 90 / 480, h - h * 90 / 320), kRed));
 }
 
-TEST_F(DesktopHostTest, ContestMailIsAnEmlWithTheSavedPictureAttached) {
+TEST_F(DesktopHostTest, ContestMailIsAnEmlInTheOutboxWithTheSavedPictureAttached) {
     fs::path pictures = dir / "pictures";
+    fs::path outbox = dir / "outbox";
     env.set("GLAMDRIFT_PICTURES_DIR", pictures.string());
     env.set("GLAMDRIFT_CONTEST_ADDRESS", "entries@example.org");
     startHost();
@@ -453,7 +475,8 @@ TEST_F(DesktopHostTest, ContestMailIsAnEmlWithTheSavedPictureAttached) {
         open_Email(nullptr, 2);
     });
 
-    std::vector<fs::path> mails = filesIn(pictures, ".eml");
+    EXPECT_TRUE(filesIn(pictures, ".eml").empty()) << "the mail is no picture";
+    std::vector<fs::path> mails = filesIn(outbox, ".eml");
     ASSERT_EQ(mails.size(), 1u);
     std::string mail = readFile(mails[0]);
     EXPECT_EQ(mail.rfind("To: entries@example.org\r\n", 0), 0u) << mail.substr(0, 200);
@@ -469,13 +492,13 @@ TEST_F(DesktopHostTest, ContestMailIsAnEmlWithTheSavedPictureAttached) {
 }
 
 TEST_F(DesktopHostTest, ContestMailWithoutAnyPictureSaysSoAndHasNoAttachment) {
-    fs::path pictures = dir / "pictures";
-    env.set("GLAMDRIFT_PICTURES_DIR", pictures.string());
+    fs::path outbox = dir / "elsewhere";
+    env.set("GLAMDRIFT_OUTBOX_DIR", outbox.string());
     startHost();
     testing::internal::CaptureStderr();
     duringFrame([] { open_Email(nullptr, 2); });
     std::string log = testing::internal::GetCapturedStderr();
-    std::vector<fs::path> mails = filesIn(pictures, ".eml");
+    std::vector<fs::path> mails = filesIn(outbox, ".eml");
     ASSERT_EQ(mails.size(), 1u);
     std::string mail = readFile(mails[0]);
     EXPECT_EQ(mail.find("To:"), std::string::npos) << "no recipient was set";
@@ -775,13 +798,13 @@ TEST_F(DesktopHostProgramsTest, PagesOpenInTheBrowserWithTheAddressAsItStands) {
     expectNothingInjected();
 }
 
-TEST_F(DesktopHostProgramsTest, ContestMailOpensInTheMailProgramFromAnyPicturesDirectory) {
+TEST_F(DesktopHostProgramsTest, ContestMailOpensInTheMailProgramFromAnyOutbox) {
     writeFakeProgram(bin / "xdg-open", record);
-    fs::path pictures = dir / ("mail" + injection);
-    env.set("GLAMDRIFT_PICTURES_DIR", pictures.string());
+    fs::path outbox = dir / ("mail" + injection);
+    env.set("GLAMDRIFT_OUTBOX_DIR", outbox.string());
     startHost(true);
     duringFrame([] { open_Email(nullptr, 2); });
-    std::vector<fs::path> mails = filesIn(pictures, ".eml");
+    std::vector<fs::path> mails = filesIn(outbox, ".eml");
     ASSERT_EQ(mails.size(), 1u);
     auto args = argumentsOf(record);
     ASSERT_TRUE(args) << "xdg-open was not started";

@@ -1,5 +1,6 @@
-// The desktop program's command line: every option reaches its field, and bad values are
-// refused with a message instead of being half applied.
+// The desktop program's command line: every option reaches its field, bad values are refused
+// with a message naming the problem instead of being half applied, and the help lists every
+// option there is.
 
 #include <gtest/gtest.h>
 
@@ -53,8 +54,8 @@ TEST(DesktopOptions, SizeTakesTwoWholeNumbersInRange) {
             EXPECT_EQ(options.width, c.width);
             EXPECT_EQ(options.height, c.height);
         } else {
-            EXPECT_EQ(options.width, 960) << "a refused size leaves the default";
-            EXPECT_EQ(options.height, 640);
+            EXPECT_FALSE(options.width) << "a refused size sets nothing";
+            EXPECT_FALSE(options.height);
         }
     }
 }
@@ -88,4 +89,82 @@ TEST(DesktopOptions, MissingValuesAndUnknownOptionsAreErrors) {
     }
 }
 
+// Every option with an example of its value (empty when it takes none).
+const std::vector<std::pair<std::string, std::string>> kEveryOption = {
+    {"--headless", ""},   {"--seconds", "3"},   {"--script", "a.txt"},  {"--shots", "/tmp/s"}, {"--size", "800x600"},
+    {"--fullscreen", ""}, {"--data", "/tmp/d"}, {"--assets", "/tmp/a"}, {"--lang", "ko"},      {"--reset", ""},
+    {"--yes", ""},        {"--demo", ""},       {"--fps", ""},          {"--java-host", ""},   {"--help", ""},
+};
+
+TEST(DesktopOptions, TheHelpListsEveryOptionAndEachIsAccepted) {
+    const std::string help = usageText();
+    for (const auto& [option, value] : kEveryOption) {
+        EXPECT_NE(help.find("  " + option), std::string::npos) << option << " has no line of its own in:\n" << help;
+        std::vector<std::string> args{option};
+        if (!value.empty()) {
+            args.push_back(value);
+        }
+        if (option == "--yes") {
+            args.push_back("--reset");
+        }
+        DesktopOptions out;
+        EXPECT_EQ(parse(args, out), std::nullopt) << option;
+    }
+}
+
+TEST(DesktopOptions, WhatTheOptionsSet) {
+    DesktopOptions out;
+    ASSERT_EQ(parse({"--reset", "--yes", "--fullscreen", "--size", "1024x768", "--data", "/tmp/d"}, out), std::nullopt);
+    EXPECT_TRUE(out.reset);
+    EXPECT_TRUE(out.yes);
+    EXPECT_TRUE(out.fullscreen);
+    EXPECT_EQ(out.width, 1024);
+    EXPECT_EQ(out.height, 768);
+    EXPECT_EQ(out.data, "/tmp/d");
+
+    // Without --size the window opens as it was left; the options say nothing of a size.
+    DesktopOptions plain;
+    ASSERT_EQ(parse({}, plain), std::nullopt);
+    EXPECT_FALSE(plain.width);
+    EXPECT_FALSE(plain.height);
+    EXPECT_FALSE(plain.reset || plain.yes || plain.fullscreen);
+}
+
+TEST(DesktopOptions, RefusesWithAMessageNamingTheProblem) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--yes"}, "--yes only answers the question of --reset"},
+        {{"--size", "15x600"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "800"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "x600"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "800x"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size"}, "--size needs WIDTHxHEIGHT"},
+        {{"--seconds", "-1"}, "--seconds needs a number"},
+        {{"--data"}, "--data needs a directory"},
+        {{"reset"}, "unknown option reset"},
+    };
+    for (const Case& c : cases) {
+        DesktopOptions out;
+        std::optional<std::string> error = parse(c.args, out);
+        ASSERT_TRUE(error) << c.args[0];
+        EXPECT_EQ(error->rfind(c.message, 0), 0u) << *error;
+    }
+}
+
 } // namespace
+
+TEST(DesktopOptions, StartSceneKnowsTheDressRoom) {
+    for (const char* scene : {"office", "camera", "photo-frames", "dress-room"}) {
+        DesktopOptions out;
+        EXPECT_EQ(parse({"--start-scene", scene}, out), std::nullopt) << scene;
+        EXPECT_EQ(out.startScene, scene);
+    }
+    DesktopOptions out;
+    const std::optional<std::string> error = parse({"--start-scene", "dress"}, out);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("dress-room"), std::string::npos) << *error;
+}

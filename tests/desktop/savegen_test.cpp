@@ -56,7 +56,7 @@ std::optional<std::string> parse(std::vector<std::string> args, SaveRequest& out
 TEST_F(SaveGen, TheGameStartsInTheStateAskedFor) {
     SaveRequest request;
     ASSERT_EQ(parse({"--data", dir.string(), "--model", "3", "--coins", "1250", "--diamonds", "15", "--level", "7",
-                     "--progress", "40"},
+                     "--progress", "40", "--theme", "3"},
                     request),
               std::nullopt);
     std::string error;
@@ -72,6 +72,7 @@ TEST_F(SaveGen, TheGameStartsInTheStateAskedFor) {
     EXPECT_EQ(dm->diamonds, 15);
     EXPECT_EQ(dm->fameLevel, 7);
     EXPECT_FLOAT_EQ(dm->levelPercent, 40.f);
+    EXPECT_EQ(dm->currentTheme, 3);
     // The experience sits inside level 7, so the next gain moves the bar from there.
     EXPECT_FLOAT_EQ(dm->experience, levelUp[6] + 0.4f * (levelUp[7] - levelUp[6]));
     dm->setLevel(0);
@@ -129,7 +130,8 @@ TEST(SaveGenOptions, RejectsWhatNoSaveCanHold) {
         {"--data", "/tmp/x", "--progress", "100"}, // a full bar is the next level
         {"--data", "/tmp/x", "--progress", "nan"},
         {"--data", "/tmp/x", "--tutorial", "maybe"},
-        {"--data", "/tmp/x", "--coins"}, // value missing
+        {"--data", "/tmp/x", "--theme", "5"}, // 5 is no theme, 6 the makeup colours
+        {"--data", "/tmp/x", "--coins"},      // value missing
         {"--data", "/tmp/x", "--frobnicate", "1"},
     };
     for (const auto& args : bad) {

@@ -226,6 +226,32 @@ TEST(DesktopProgram, BadScriptOrOptionStopsBeforeRunning) {
     EXPECT_NE(readFile(log).find("line 2"), std::string::npos) << readFile(log);
     EXPECT_EQ(run({program, "--size", "big"}, {}, log), 2);
     EXPECT_EQ(run({program, "--frobnicate"}, {}, log), 2);
+    EXPECT_EQ(run({program, "--start-scene", "backstage"}, {}, log), 2);
+    EXPECT_NE(readFile(log).find("office, show, camera, photo-frames"), std::string::npos) << readFile(log);
+    EXPECT_EQ(run({program, "--demo", "--start-scene", "show"}, {}, log), 2);
+    EXPECT_EQ(run({program, "--start-scene"}, {}, log), 2);
+}
+
+// --start-scene skips the logos and the title: the named scene is on screen from the first frame.
+TEST(DesktopProgram, SceneOptionStartsTheGameInTheNamedScene) {
+    std::string program = programPath();
+    ASSERT_TRUE(fs::exists(program)) << program;
+    TempDir dir;
+    std::string log = dir.path + "log.txt";
+    ASSERT_EQ(run({program, "--headless", "--start-scene", "show", "--seconds", "2.5", "--data", dir.path + "data",
+                   "--shots", dir.path + "shots"},
+                  {}, log),
+              0)
+        << readFile(log);
+    Image last;
+    ASSERT_TRUE(last.initWithFile(dir.path + "shots/final.png"));
+    // The runway's pink camera button and lavender home button, bottom right, beside their icons.
+    const Color4B camera = last.pixelAt(845, 584);
+    const Color4B home = last.pixelAt(725, 584);
+    EXPECT_TRUE(camera.r > 200 && camera.r > camera.b && camera.b > camera.g + 30)
+        << int(camera.r) << "," << int(camera.g);
+    EXPECT_TRUE(home.b > 200 && home.b > home.g + 20 && home.r > home.g)
+        << int(home.r) << "," << int(home.g) << "," << int(home.b);
 }
 
 TEST(DesktopProgram, WindowUnderXvfbTakesAClickAndShowsAFrame) {
@@ -270,7 +296,8 @@ TEST(DesktopProgram, WindowUnderXvfbTakesAClickAndShowsAFrame) {
     close(ready[0]);
     ASSERT_NE(number.find('\n'), std::string::npos) << readFile(dir.path + "xvfb.txt");
     std::string name = ":" + number.substr(0, number.find('\n'));
-    std::vector<std::string> env{"DISPLAY=" + name, "SDL_AUDIODRIVER=dummy"};
+    // The window remembers its size in the config folder: this run's own, not the user's.
+    std::vector<std::string> env{"DISPLAY=" + name, "SDL_AUDIODRIVER=dummy", "XDG_CONFIG_HOME=" + dir.path + "config"};
     // SDL unloads the X11 client libraries it opened when it quits, and what those still
     // held then shows as leaked from a module no longer there, which no suppression can
     // name. Only this window run goes without leak checking; every headless run keeps it.

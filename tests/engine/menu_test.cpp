@@ -1,6 +1,7 @@
 // Menus of image items, driven by fingers the way a player presses buttons.
 #include "scene_fixture.h"
 
+#include "engine/ClippingNode.h"
 #include "engine/FrameDriver.h"
 #include "engine/Image.h"
 #include "engine/Layer.h"
@@ -158,6 +159,36 @@ TEST_F(MenuTest, ItemsSitInTheMenusSpaceAndTheTopmostWins) {
     finger.touchUp(1, {325, 150});
     frames(1);
     EXPECT_EQ(overCalls, 2);
+}
+
+// A menu inside a clipped list: an item scrolled out of the window cannot be pressed where
+// it would be, and a part of it that shows still can. The rectangle follows the clip's node.
+TEST_F(MenuTest, ItemsClippedAwayAreNotPressed) {
+    RefPtr<ClippingNode> clip = ClippingNode::create(Rect(0, 0, 115, 200));
+    RefPtr<ClippingNode> outer = ClippingNode::create();
+    outer->setClipRectInWorld(Rect(0, 90, 480, 230));
+    menu->removeFromParent();
+    clip->addChild(menu);
+    outer->addChild(clip);
+    scene->addChild(outer);
+    frames(1);
+
+    finger.tap({110, 100}); // inside both rectangles
+    EXPECT_EQ(calls, 1);
+    finger.tap({125, 100}); // on the item, cut away by the inner rectangle
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(catcher->began, 1);
+    finger.tap({100, 85}); // on the item, below the outer one
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(catcher->began, 2);
+
+    clip->setPosition(20, 0); // the window moves on: its right edge now at 135
+    finger.tap({125, 100});
+    EXPECT_EQ(calls, 2);
+    clip->setClippingEnabled(false);
+    outer->setClippingEnabled(false);
+    finger.tap({100, 85});
+    EXPECT_EQ(calls, 3);
 }
 
 TEST_F(MenuTest, CallbackMayRemoveItsOwnMenu) {

@@ -26,8 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fuzz::require(!error->empty(), "a refused command line says why");
         return 0;
     }
-    fuzz::require(options.width >= 16 && options.width <= 8192 && options.height >= 16 && options.height <= 8192,
+    // No --size leaves both unset (the window opens as it was last closed).
+    fuzz::require(options.width.has_value() == options.height.has_value(), "a size has both sides or neither");
+    fuzz::require(!options.width || (*options.width >= 16 && *options.width <= 8192 && *options.height >= 16 &&
+                                     *options.height <= 8192),
                   "the frame size is inside its range");
+    fuzz::require(!options.yes || options.reset, "--yes only with --reset");
     fuzz::require(!options.seconds || *options.seconds >= 0, "a run length is not negative");
     return 0;
 }

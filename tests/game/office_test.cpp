@@ -23,6 +23,7 @@
 #include "engine/TextureCache.h"
 #include "model/ModelLayer.h"
 #include "office/Office.h"
+#include "office/PopupLayer.h"
 #include "photo/PhotoFrameScene.h"
 #include "scene_test_app.h"
 #include "shell/SceneFactory.h"
@@ -295,6 +296,8 @@ TEST_F(OfficeTest, TouchesRouteToTheButtonUnderTheFinger) {
     EXPECT_FALSE(office->newBadge);
     EXPECT_EQ(recorder->playedEffects(), (std::vector<std::string>{"button_2.ogg"}));
     EXPECT_EQ(office->touchPoint, quest);
+    ASSERT_TRUE(h->find<PopupLayer>(kPopupLayerTag));
+    h->find<PopupLayer>(kPopupLayerTag)->closePopup();
 
     // The award button opens the host's web view, silently.
     recorder->clearCalls();
@@ -328,7 +331,7 @@ TEST_F(OfficeTest, OverlappingAreasActInTheTouchOrder) {
           &Office::frameRectA},
          {"popup 2"}},
         {{&Office::fittingRect, &Office::modelRect, &Office::questRect, &Office::awardRect},
-         {harness::describe(sceneDestination(kMakeupRoomTag, "makeup room (free fitting)"))}},
+         {harness::describe(SceneFactory::destinationOf(SceneId::MakeupRoom))}},
         {{&Office::modelRect, &Office::questRect, &Office::frameRectB}, {"popup 12"}},
         {{&Office::questRect, &Office::awardRect, &Office::frameRectA}, {"popup 1"}},
         {{&Office::awardRect, &Office::frameRectA}, {web, frames}},
@@ -347,27 +350,33 @@ TEST_F(OfficeTest, OverlappingAreasActInTheTouchOrder) {
         harness::forgetOpened();
         h->tap(finger);
         std::vector<std::string> acted = hostCalls;
-        if (std::optional<Destination> opened = harness::takeOpened()) acted.push_back(harness::describe(opened));
+        if (std::optional<Destination> opened = harness::takeOpenedScene()) {
+            acted.push_back(harness::describe(opened));
+        }
         EXPECT_EQ(acted, cases[i].acted);
     }
 }
 
-// Targets that are not part of the game yet: the office stays as it is and asks for them.
+// Each button opens its target over the office (or asks for one not built yet); the office
+// stays as it is underneath.
 TEST_F(OfficeTest, ButtonsOpenTheirTargetAndLeaveTheOfficeAlone) {
     Office* office = enter();
     h->advance(0.7f);
-    const int32_t theme = dm->currentTheme = 2;
+    // The show popup's carousel takes the theme of the selected quest (quest 0, any theme:
+    // couture); building the quest list, that of its fashion show quest (couture too).
     struct Case {
         Rect Office::*rect;
         Destination opened;
+        int32_t theme;
     };
     const Case cases[] = {
-        {&Office::fittingRect, sceneDestination(kMakeupRoomTag, "makeup room")},
-        {&Office::modelRect, popupDestination(12, "model popup")},
-        {&Office::fashionShowRect, popupDestination(2, "show popup")},
+        {&Office::modelRect, popupDestination(12, "model popup"), 2},
+        {&Office::fashionShowRect, popupDestination(2, "show popup"), 0},
+        {&Office::questRect, popupDestination(1, "quest list"), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(harness::describe(c.opened));
+        dm->currentTheme = 2;
         const Rect r = office->*c.rect;
         harness::forgetOpened();
         h->tap({r.midX(), r.midY()});
@@ -376,8 +385,19 @@ TEST_F(OfficeTest, ButtonsOpenTheirTargetAndLeaveTheOfficeAlone) {
         EXPECT_EQ(h->find<Office>(kOfficeTag), office);
         EXPECT_EQ(dm->fittingMode, 0);
         EXPECT_EQ(dm->standardLook, 1);
-        EXPECT_EQ(dm->currentTheme, theme);
+        EXPECT_EQ(dm->currentTheme, c.theme);
         EXPECT_TRUE(recorder->isMusicPlaying()) << "the office tune is not paused";
+        if (auto* popup = h->find<PopupLayer>(kPopupLayerTag)) {
+            // Placed below the screen, it rises by 100 points in half a second.
+            EXPECT_EQ(popup->getParent(), office);
+            EXPECT_EQ(popup->getZOrder(), 10);
+            h->advance(0.5f);
+            EXPECT_EQ(popup->getPosition(), Vec2(0, 0));
+            popup->closePopup();
+            h->step();
+        }
+        EXPECT_FALSE(h->find(kPopupLayerTag));
+        EXPECT_EQ(dm->popupOpen, 0);
     }
 
     // The sound button answers through its menu, and not during the tutorial.
@@ -392,6 +412,13 @@ TEST_F(OfficeTest, ButtonsOpenTheirTargetAndLeaveTheOfficeAlone) {
             EXPECT_FALSE(opened) << harness::describe(opened);
         } else {
             EXPECT_EQ(opened, popupDestination(22, "sound options"));
+            // The sound options come down from above, over everything else.
+            auto* popup = h->find<PopupLayer>(kPopupLayerTag);
+            ASSERT_TRUE(popup);
+            EXPECT_EQ(popup->getZOrder(), 1000);
+            EXPECT_GT(popup->getPositionY(), 90);
+            h->advance(0.5f);
+            EXPECT_EQ(popup->getPosition(), Vec2(0, 0));
         }
     }
 
@@ -417,6 +444,24 @@ TEST_F(OfficeTest, PictureButtonAndFramedPhotosCrossFadeToThePhotoFrames) {
         h->advance(0.5f);
         EXPECT_NE(photo_running<PhotoFrameScene>(), nullptr);
     }
+}
+
+// A second button tapped while a popup is still rising opens nothing more.
+TEST_F(OfficeTest, ASecondTapWhileAPopupSlidesInIsIgnored) {
+    Office* office = enter();
+    h->advance(0.7f);
+    h->tap({office->questRect.midX(), office->questRect.midY()});
+    h->advance(0.1f);
+    EXPECT_EQ(dm->popupOpen, 1);
+    recorder->clearCalls();
+    h->tap({office->modelRect.midX(), office->modelRect.midY()});
+    h->tap({office->fashionShowRect.midX(), office->fashionShowRect.midY()});
+    h->tap({480 - 20, office->topBar->getPositionY() + 1.5f});
+    h->advance(0.5f);
+    const std::vector<Node*> popups = h->findAll(kPopupLayerTag);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(dynamic_cast<PopupLayer*>(popups.front())->kind, 1);
+    EXPECT_TRUE(recorder->playedEffects().empty());
 }
 
 // The lettered buttons come in each language's own art (a missing one fails the harness).

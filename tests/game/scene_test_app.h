@@ -41,6 +41,8 @@ inline std::unique_ptr<harness::AppHarness> bootScene() {
     dm->purchasePopupOpen = 0;
     dm->numberGateOpen = 0;
     dm->mixedThemeOutfit = 0;
+    dm->fittingMode = 0;
+    dm->hairRoomVisited = 0;
     dm->standardLook = 0;
     dm->currentRoom = 3;
     dm->currentTheme = 0;

@@ -6,6 +6,10 @@ const std::vector<MonkeyScene>& monkeyScenes() {
         {"title", SceneId::Title},
         {"office", SceneId::Office},
         {"waiting", SceneId::Black},
+        {"makeup room", SceneId::MakeupRoom},
+        {"hair room", SceneId::HairRoom},
+        {"dress room", SceneId::DressRoom},
+        {"show", SceneId::FashionShow},
     };
     return scenes;
 }

@@ -25,7 +25,7 @@ bool parseInt(const char* text, long low, long high, int& out) {
 
 const char* saveGenUsage() {
     return "usage: savegen --data DIR [--model N] [--coins N] [--diamonds N] [--level N]\n"
-           "               [--progress PERCENT] [--tutorial done|unfinished]\n"
+           "               [--progress PERCENT] [--theme N] [--tutorial done|unfinished]\n"
            "Writes the save files \"Catwalkery\" and \"Catwalkery2\" of a new game, changed as asked,\n"
            "into DIR (created when missing; files already there are replaced).\n"
            "  --model N         hire model N (0 to 23) and make her the current model\n"
@@ -33,6 +33,8 @@ const char* saveGenUsage() {
            "  --diamonds N      diamonds (default 0)\n"
            "  --level N         fame level, 1 to 99 (default 1)\n"
            "  --progress P      how full the level bar is, 0 to 99.9 percent (default 0; level 99 has no bar)\n"
+           "  --theme N         theme of the styling rooms: 0 couture (default), 1 jeans, 2 hip-hop, 3 punk,\n"
+           "                    4 wedding\n"
            "  --tutorial T      done (default) or unfinished, which the game loads as a new game\n";
 }
 
@@ -76,6 +78,10 @@ std::optional<std::string> parseSaveRequest(int argc, char** argv, SaveRequest& 
                 return "--progress needs a percentage from 0 to below 100";
             }
             out.progress = p;
+        } else if (arg == "--theme") {
+            if (!parseInt(value, 0, kWearableThemeCount - 1, out.theme)) {
+                return "--theme needs a theme number from 0 to " + std::to_string(kWearableThemeCount - 1);
+            }
         } else if (arg == "--tutorial") {
             std::string_view t = value;
             if (t != "done" && t != "unfinished") {

@@ -14,6 +14,8 @@ struct SaveRequest {
     // Fame level, 1 to 99, and how far the level bar is filled, in percent (below 100).
     int level = 1;
     float progress = 0;
+    // The theme of the next styling visit (`currentTheme`), 0 couture to 4 wedding.
+    int theme = 0;
     // A save whose tutorial is unfinished loads as a new game, so the default is finished.
     bool tutorialDone = true;
     bool help = false;

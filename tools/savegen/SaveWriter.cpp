@@ -31,6 +31,7 @@ bool writeSave(const SaveRequest& request, std::string& error) {
     dm->coins = request.coins;
     dm->diamonds = request.diamonds;
 
+    dm->currentTheme = request.theme;
     dm->fameLevel = request.level;
     // Level 99 is the last: its threshold row is empty and it has no bar to fill.
     const float progress = request.level < kMaxFameLevel ? request.progress : 0.f;

@@ -22,6 +22,9 @@ public:
     virtual void pauseAllEffects() = 0;
     virtual void resumeAllEffects() = 0;
     virtual void stopAllEffects() = 0;
+    // Silences everything, music and effects, playing or yet to play, without changing what
+    // plays (a desktop window out of focus); false puts the sound back.
+    virtual void setMuted(bool muted) = 0;
 };
 
 struct AudioCall {
@@ -59,6 +62,8 @@ public:
     void pauseAllEffects() override;
     void resumeAllEffects() override;
     void stopAllEffects() override;
+    void setMuted(bool muted) override { m_muted = muted; }
+    [[nodiscard]] bool isMuted() const { return m_muted; }
 
     [[nodiscard]] const std::vector<AudioCall>& calls() const { return m_calls; }
     void clearCalls() { m_calls.clear(); }
@@ -83,6 +88,7 @@ private:
     bool m_musicPlaying = false;
     bool m_musicPaused = false;
     bool m_effectsPaused = false;
+    bool m_muted = false;
     unsigned m_nextEffect = 1;
 };
 
@@ -113,11 +119,15 @@ public:
     void pauseAllEffects();
     void resumeAllEffects();
     void stopAllEffects();
+    // Kept over a change of backend.
+    void setMuted(bool muted);
+    [[nodiscard]] bool isMuted() const { return m_muted; }
 
 private:
     AudioEngine();
     std::string resolve(const std::string& file) const;
     std::unique_ptr<AudioBackend> m_backend;
+    bool m_muted = false;
 };
 
 // SDL2_mixer playback for the window; null when the audio device does not open.

@@ -20,6 +20,11 @@ public:
     [[nodiscard]] bool isClipRectInWorld() const { return m_world; }
     void setClippingEnabled(bool enabled) { m_enabled = enabled; }
     [[nodiscard]] bool isClippingEnabled() const { return m_enabled; }
+    // Where this node lets drawing through, in world coordinates, as it stands now.
+    [[nodiscard]] Rect worldClipRect() const;
+    // Whether a world point lies where nothing is drawn: outside the rectangle of this node
+    // or of a clipping node above it. What is not drawn there cannot be touched there either.
+    [[nodiscard]] static bool isClippedAway(const Node* node, Vec2 worldPoint);
 
     void visit(RenderQueue& queue, const AffineTransform& parentToWorld) override;
 

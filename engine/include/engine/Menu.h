@@ -15,7 +15,8 @@ inline constexpr int kMenuHandlerPriority = -128;
 // begins on an enabled, visible item is claimed: that item shows pressed while the finger
 // stays on it, and its call-back runs when the finger is lifted on it. A touch that begins
 // on no item (or while the menu is disabled or hidden) is not claimed and goes on to the
-// handlers after the menu. Position (0, 0) and no anchor offset: items are placed in the
+// handlers after the menu. A point that a clipping node above the menu cuts away (an item
+// scrolled out of a clipped list) is on no item. Position (0, 0) and no anchor offset: items are placed in the
 // menu's space, which is the parent's unless the menu is moved.
 class Menu : public Layer {
 public:

@@ -39,6 +39,11 @@ public:
     // Replaces the pixels; the size may change. The upload happens at the next draw.
     bool updateWithImage(const Image& image);
 
+    // Different for every texture and every change of its pixels or filtering, never 0: a
+    // host that keeps the last frame can tell what it shows is still what it showed (the
+    // pointer alone cannot: a texture freed and another made may share an address).
+    [[nodiscard]] uint64_t contentSerial() const { return m_serial; }
+
     // The GL texture name, creating and uploading it when needed. GL thread only.
     unsigned getName() const;
     [[nodiscard]] bool hasGLName() const { return m_name != 0; }
@@ -46,6 +51,7 @@ public:
 private:
     Texture() = default;
     void uploadIfCurrent();
+    void changed();
 
     int m_width = 0;
     int m_height = 0;
@@ -57,6 +63,7 @@ private:
     mutable std::vector<uint8_t> m_pixels;
     mutable unsigned m_name = 0;
     mutable uint64_t m_contextGeneration = 0;
+    uint64_t m_serial = 0;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/GLContext.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,8 +13,11 @@ namespace engine {
 // An SDL2 window with an OpenGL ES 2.0 context (through EGL, also under X11).
 class WindowGLContext : public GLContext {
 public:
-    // Null (and one log line from SDL) when no window can be opened.
-    static std::unique_ptr<WindowGLContext> create(const std::string& title, int widthPixels, int heightPixels);
+    // Null (and one log line from SDL) when no window can be opened. The size is in window
+    // points (pixels but on high-density screens); `extraWindowFlags` are SDL window flags
+    // added to the usual ones (a full-screen start, say).
+    static std::unique_ptr<WindowGLContext> create(const std::string& title, int widthPoints, int heightPoints,
+                                                   uint32_t extraWindowFlags = 0);
     ~WindowGLContext() override;
 
     bool makeCurrent();

@@ -16,12 +16,14 @@ AudioRecorder* AudioEngine::useRecorder() {
     auto recorder = std::make_unique<AudioRecorder>();
     AudioRecorder* r = recorder.get();
     m_backend = std::move(recorder);
+    m_backend->setMuted(m_muted);
     return r;
 }
 
 bool AudioEngine::useMixer() {
     if (auto mixer = createMixerAudioBackend()) {
         m_backend = std::move(mixer);
+        m_backend->setMuted(m_muted);
         return true;
     }
     log("audio: no audio device; sounds are only recorded");
@@ -31,6 +33,12 @@ bool AudioEngine::useMixer() {
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     m_backend = backend ? std::move(backend) : std::make_unique<AudioRecorder>();
+    m_backend->setMuted(m_muted);
+}
+
+void AudioEngine::setMuted(bool muted) {
+    m_muted = muted;
+    m_backend->setMuted(muted);
 }
 
 AudioRecorder* AudioEngine::getRecorder() const { return dynamic_cast<AudioRecorder*>(m_backend.get()); }

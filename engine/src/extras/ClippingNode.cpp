@@ -24,6 +24,23 @@ void ClippingNode::setClipRectInWorld(const Rect& worldRect) {
     m_world = true;
 }
 
+Rect ClippingNode::worldClipRect() const {
+    if (m_world) {
+        return m_rect;
+    }
+    return nodeToWorldTransform().applyToRect(m_rect);
+}
+
+bool ClippingNode::isClippedAway(const Node* node, Vec2 worldPoint) {
+    for (const Node* n = node; n; n = n->getParent()) {
+        const auto* clip = dynamic_cast<const ClippingNode*>(n);
+        if (clip && clip->isClippingEnabled() && !clip->worldClipRect().containsPoint(worldPoint)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ClippingNode::visit(RenderQueue& queue, const AffineTransform& parentToWorld) {
     if (!isVisible()) {
         return;

@@ -1,5 +1,6 @@
 #include "engine/Menu.h"
 
+#include "engine/ClippingNode.h"
 #include "engine/Touch.h"
 
 namespace engine {
@@ -44,6 +45,10 @@ void Menu::setEnabled(bool enabled) {
 }
 
 MenuItem* Menu::itemForTouch(Touch* touch) const {
+    // Items scrolled out of a clipped list are not there for the finger either.
+    if (ClippingNode::isClippedAway(this, touch->getLocation())) {
+        return nullptr;
+    }
     const Vec2 local = convertTouchToNodeSpace(touch);
     const auto& children = getChildren();
     // Topmost first: the last drawn child wins where items overlap.

@@ -98,6 +98,11 @@ public:
     void pauseAllEffects() override { Mix_Pause(-1); }
     void resumeAllEffects() override { Mix_Resume(-1); }
     void stopAllEffects() override { Mix_HaltChannel(-1); }
+    void setMuted(bool muted) override {
+        // Channel volumes stay with their channels, so effects started while muted are silent too.
+        Mix_Volume(-1, muted ? 0 : MIX_MAX_VOLUME);
+        Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
+    }
 
 private:
     std::map<std::string, Mix_Music*> m_music;

@@ -7,7 +7,14 @@
 
 #include <GLES2/gl2.h>
 
+#include <atomic>
+
 namespace engine {
+
+void Texture::changed() {
+    static std::atomic<uint64_t> next{1};
+    m_serial = next++;
+}
 
 RefPtr<Texture> Texture::createWithImage(const Image& image) {
     if (image.empty()) {
@@ -29,6 +36,7 @@ RefPtr<Texture> Texture::createForRenderTarget(int widthPixels, int heightPixels
     t->m_height = heightPixels;
     t->m_originBottomLeft = true;
     t->m_pixelsDirty = true;
+    t->changed();
     t->uploadIfCurrent();
     return t;
 }
@@ -50,11 +58,13 @@ Size Texture::getContentSize() const {
 void Texture::setAntiAliasTexParameters() {
     m_antiAlias = true;
     m_filterDirty = true;
+    changed();
 }
 
 void Texture::setAliasTexParameters() {
     m_antiAlias = false;
     m_filterDirty = true;
+    changed();
 }
 
 bool Texture::updateWithImage(const Image& image) {
@@ -72,6 +82,7 @@ bool Texture::updateWithImage(const Image& image) {
         m_pixels = std::move(copy.getData());
     }
     m_pixelsDirty = true;
+    changed();
     uploadIfCurrent();
     return true;
 }

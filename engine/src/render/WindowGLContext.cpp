@@ -6,7 +6,8 @@
 
 namespace engine {
 
-std::unique_ptr<WindowGLContext> WindowGLContext::create(const std::string& title, int widthPixels, int heightPixels) {
+std::unique_ptr<WindowGLContext> WindowGLContext::create(const std::string& title, int widthPoints, int heightPoints,
+                                                         uint32_t extraWindowFlags) {
     setDefaultRendererThreads();
     // Under X11 SDL would ask GLX for an ES context, which Mesa refuses; EGL works.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
@@ -36,8 +37,8 @@ std::unique_ptr<WindowGLContext> WindowGLContext::create(const std::string& titl
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_Window* window =
-        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widthPixels, heightPixels,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, widthPoints, heightPoints,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | extraWindowFlags);
     if (!window) {
         log("cannot open a window: %s", SDL_GetError());
         return nullptr;

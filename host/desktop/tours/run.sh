@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # What `make run` starts. With options, or with a display, it is just the game program (a
 # window). Without a display it plays the tours of this folder headless and says where their
-# screenshots are: a new game from its logos to its office, and the office of a game further
-# on, whose save is written first by savegen through the game's own store.
+# screenshots are: a new game from its logos to its office, the office of a game further on,
+# a free fitting from the office through the makeup and hair rooms into the dress room, the
+# dress room of each theme with every tab open, a styling run onto the runway with its reward
+# and a saved photo, the photo studio, and the office and its popups in English and Korean;
+# the saves of the later tours are written first by savegen through the game's own store.
 set -euo pipefail
 
 build=${1:?usage: run.sh BUILD_DIR [glamdrift options]}
@@ -17,10 +20,13 @@ out="$(cd "$build" && pwd)/tour"
 rm -rf "$out"
 mkdir -p "$out"
 
-# Runs one tour; the game's log goes to NAME.log beside its screenshots folder.
+# Runs one tour: NAME [SCRIPT [game options...]]; SCRIPT defaults to NAME. The game's log goes
+# to NAME.log beside its screenshots folder.
 tour() {
     local name=$1
-    if ! "$program" --headless --script "$tours/$name.txt" --shots "$out/$name" --data "$out/data/$name" \
+    local script=${2:-$1}
+    shift $(($# < 2 ? $# : 2))
+    if ! "$program" --headless --script "$tours/$script.txt" --shots "$out/$name" --data "$out/data/$name" "$@" \
         >>"$out/$name.log" 2>&1; then
         tail -n 20 "$out/$name.log" >&2
         echo "the $name tour failed; its log is $out/$name.log" >&2
@@ -29,13 +35,37 @@ tour() {
     grep '^screenshot: ' "$out/$name.log" || true
 }
 
+# Writes the save a tour starts from: NAME followed by savegen's options.
+save() {
+    local name=$1
+    shift
+    if ! "$build/tools/savegen/savegen" --data "$out/data/$name" "$@" --tutorial done >>"$out/$name.log" 2>&1; then
+        cat "$out/$name.log" >&2
+        exit 1
+    fi
+}
+
 tour new-game
-if ! "$build/tools/savegen/savegen" --data "$out/data/agency" --model 3 --coins 1250 --diamonds 15 --level 7 \
-    --progress 40 --tutorial done >>"$out/agency.log" 2>&1; then
-    cat "$out/agency.log" >&2
-    exit 1
-fi
+save agency --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40
 tour agency
+# The styling rooms: a free fitting in the same game.
+save styling --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40
+tour styling
+# One dress-room tour per theme, on a save of that theme.
+for theme in couture:0 jeans:1 hiphop:2 punk:3 wedding:4; do
+    name=dress-${theme%%:*}
+    save "$name" --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40 --theme "${theme##*:}"
+    tour "$name" "$name" --start-scene dress-room
+done
+# A styling run from the office's show button through the three rooms onto the runway.
+save runway --model 0 --coins 300 --level 2
+tour runway
+# The runway picture the camera button stored for the player, beside the screenshots.
+shown=$(ls "$out/data/runway/pictures/"glamdrift-*.png 2>/dev/null | head -n 1 || true)
+if [ -n "$shown" ]; then
+    cp "$shown" "$out/runway/saved-picture.png"
+    echo "saved picture: $out/runway/saved-picture.png"
+fi
 
 # The photo studio: the camera over real photographs (the ones beside the project when they
 # are there, else the built-in pictures), the result and its save, the frames with the album's
@@ -71,6 +101,17 @@ if [ -n "$saved" ]; then
 fi
 photo_tour photo-restart
 
+# The office's popups, in English and in Korean: quest list, model scout and a hire with its
+# reward and level-up, sound options, show carousel; then the purchase notices.
+for lang in en ko; do
+    suffix=${lang/en/}
+    suffix=${suffix:+-$suffix}
+    save popups$suffix --model 3 --coins 1250 --diamonds 15 --level 7 --progress 80
+    tour popups$suffix popups --lang $lang
+    save purchases$suffix --model 3 --coins 50 --diamonds 5 --level 40
+    tour purchases$suffix purchases --lang $lang
+done
+
 # The first-run tutorial playing itself from the title: a screenshot at every step.
 if "$program" --headless --demo-tutorial --shots "$out/tutorial" --data "$out/data/tutorial" \
     >>"$out/tutorial.log" 2>&1; then
@@ -79,4 +120,6 @@ else
     grep '^screenshot: ' "$out/tutorial.log" || true
     echo "the tutorial demo stopped before its end; its log is $out/tutorial.log" >&2
 fi
-echo "screenshots are in $out/new-game/, $out/agency/, $out/photo-studio/ and $out/photo-restart/ (the game's logs beside them); the tutorial's in $out/tutorial/"
+echo "screenshots are in $out/new-game/, $out/agency/, $out/styling/, $out/runway/, $out/photo-studio/ and $out/photo-restart/, the dress" \
+    "rooms' in $out/dress-*/, the popups' in $out/popups/, $out/popups-ko/, $out/purchases/ and $out/purchases-ko/" \
+    "(the game's logs beside them); the tutorial's in $out/tutorial/"

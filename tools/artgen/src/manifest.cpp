@@ -665,9 +665,12 @@ void addScreens(Registry& r) {
         {"bg_1_dress.png", Icon::Dress}, {"bg_1_jewel.png", Icon::Jewel}, {"bg_1_mask.png", Icon::Mask},
         {"bg_1_shoes.png", Icon::Shoes}, {"bg_1_veil.png", Icon::Veil},   {"bg_1_glasses.png", Icon::Glasses},
         {"bg_1_bag.png", Icon::Bag},     {"bg_1_hat.png", Icon::Hat},     {"bg_1_bouquet.png", Icon::Bouquet}};
+    // The room takes a tab touch from 40 points above the picture's bottom edge to 20 above
+    // its top: the icon sits in that upper part, and the tab's body runs on down behind the
+    // panel face (a selected tab, drawn over the face, joins it).
     for (auto& t : tabs) {
         Icon ic = t.ic;
-        r.image(t.name, 42, 44, [ic](cairo_t* cr, double w, double h) {
+        r.image(t.name, 42, 60, [ic](cairo_t* cr, double w, double h) {
             roundedRect(cr, 1, 1, w - 2, h + 10, 10);
             setVGradient(cr, 0, h, hex(0xffffff), hex(0xffc2dc));
             cairo_fill_preserve(cr);
@@ -852,7 +855,8 @@ void addScreens(Registry& r) {
         panel(cr, 1, 2, w - 2, h - 3, w / 2 - 1, hex(0xd0568f), hex(0x9a1f52), 1.5);
         icon(cr, Icon::Cancel, w / 2, h / 2 + 1, w * 0.55, {1, 1, 1});
     });
-    r.image("pop_window_0.png", 280, 170, [](cairo_t* cr, double w, double h) { window(cr, w, h); });
+    // The reward window's icons line up with its numbers at this height.
+    r.image("pop_window_0.png", 280, 140, [](cairo_t* cr, double w, double h) { window(cr, w, h); });
     r.image("pop_window_0_long.png", 340, 200, [](cairo_t* cr, double w, double h) { window(cr, w, h); });
     r.image("pop_model_.png", 460, 280, [](cairo_t* cr, double w, double h) {
         window(cr, w, h);
