@@ -2,7 +2,6 @@
 
 #include "bridge/Modeljni.h"
 #include "common/ButtonGuard.h"
-#include "common/Destination.h"
 #include "common/GameTags.h"
 #include "common/RoomButtons.h"
 #include "common/SceneHolding.h"
@@ -20,12 +19,12 @@
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 #include "store/_PreDefine.h"
+#include "tutorial/TutorialLayer.h"
+#include "tutorial/TutorialSteps.h"
 
 using namespace engine;
 
 namespace {
-
-constexpr const char* kWho = "DressRoom";
 
 // The flags under which the room's touches and most of its buttons do nothing.
 constexpr unsigned kRoomBlocked = kBlockedByNumberGate | kBlockedByModal | kBlockedByReward;
@@ -71,7 +70,9 @@ bool DressRoom::initWithDressRoom() {
     const float W = win.width;
     const float H = win.height;
 
-    if (dm->tutorialActive) notBuiltYet(kWho, layerDestination(kTutorialLayerTag, "tutorial layer (stage 4)"));
+    if (dm->tutorialActive) {
+        if (RefPtr<TutorialLayer> tutorial = TutorialLayer::create(kTutorialDress)) addChild(tutorial, 100);
+    }
     setTouchMode(TouchMode::AllAtOnce);
     setTouchEnabled(!dm->tutorialActive);
     setKeypadEnabled(true);

@@ -4,7 +4,6 @@
 
 #include "bridge/Modeljni.h"
 #include "common/ButtonGuard.h"
-#include "common/Destination.h"
 #include "common/GameTags.h"
 #include "common/RoomButtons.h"
 #include "common/SceneHolding.h"
@@ -19,12 +18,13 @@
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
+#include "tutorial/TutorialLayer.h"
+#include "tutorial/TutorialSteps.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr const char* kWho = "HairRoom";
 constexpr int kModelZ = 2;
 constexpr int kPickerZ = 3;
 constexpr int kButtonMenuZ = 10;
@@ -55,7 +55,9 @@ bool HairRoom::initWithHairRoom() {
     const float H = win.height;
 
     setKeypadEnabled(true);
-    if (dm->tutorialActive) notBuiltYet(kWho, layerDestination(kTutorialLayerTag, "tutorial layer (stage 3)"));
+    if (dm->tutorialActive) {
+        if (RefPtr<TutorialLayer> tutorial = TutorialLayer::create(kTutorialHair)) addChild(tutorial, 100);
+    }
     dm->currentRoom = kRoomHair;
     setTag(kHairRoomTag);
 

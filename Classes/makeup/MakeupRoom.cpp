@@ -6,7 +6,6 @@
 
 #include "bridge/Modeljni.h"
 #include "common/ButtonGuard.h"
-#include "common/Destination.h"
 #include "common/GameTags.h"
 #include "common/RoomButtons.h"
 #include "common/SceneHolding.h"
@@ -26,12 +25,13 @@
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
+#include "tutorial/TutorialLayer.h"
+#include "tutorial/TutorialSteps.h"
 
 using namespace engine;
 
 namespace {
 
-constexpr const char* kWho = "MakeupRoom";
 constexpr const char* kPaintKey = "makeupRoot";
 
 constexpr int kModelZ = 5;
@@ -96,7 +96,7 @@ bool MakeupRoom::init() {
     }
     if (dm->tutorialActive) {
         dm->popupOpen = 0;
-        notBuiltYet(kWho, layerDestination(kTutorialLayerTag, "tutorial layer (stage 2)"));
+        if (RefPtr<TutorialLayer> tutorial = TutorialLayer::create(kTutorialMakeup)) addChild(tutorial, 100);
     }
     setTouchMode(TouchMode::OneByOne);
     setTouchEnabled(true);

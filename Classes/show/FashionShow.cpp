@@ -2,7 +2,6 @@
 
 #include "bridge/Modeljni.h"
 #include "common/ButtonGuard.h"
-#include "common/Destination.h"
 #include "common/GameTags.h"
 #include "common/SceneHolding.h"
 #include "engine/Actions.h"
@@ -21,6 +20,8 @@
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
+#include "tutorial/TutorialLayer.h"
+#include "tutorial/TutorialSteps.h"
 
 #include <vector>
 
@@ -28,7 +29,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kWho = "FashionShow";
 constexpr const char* kSaveEndKey = "savePhotoActionEnd";
 // The photo's confirmation comes this long after the album call, whatever the host did.
 constexpr float kSaveConfirmDelay = 4;
@@ -167,7 +167,9 @@ void FashionShow::AppearanceEnd() {
         runAction(Sequence::create({DelayTime::create(kBarSlideSeconds), CallFunc::create([this] { reward(); })}));
     }
 
-    if (dm->tutorialActive) notBuiltYet(kWho, layerDestination(kTutorialLayerTag, "tutorial layer (stage 5)"));
+    if (dm->tutorialActive) {
+        if (RefPtr<TutorialLayer> tutorial = TutorialLayer::create(kTutorialShow)) addChild(tutorial, 100);
+    }
 
     if (fadeCover) {
         fadeCover->runAction(Sequence::create(

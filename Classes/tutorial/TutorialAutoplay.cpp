@@ -88,6 +88,10 @@ TutorialMove nextTutorialMove() {
         const auto* tutorial = dynamic_cast<TutorialLayer*>(node);
         if (!tutorial) continue;
         if (const auto p = tutorial->pointToTap()) return tap(tutorial->convertToWorldSpace(*p), "the finger");
+        if (const auto drag = tutorial->stickDrag()) {
+            return {TutorialMove::Kind::Drag, tutorial->convertToWorldSpace(drag->first),
+                    tutorial->convertToWorldSpace(drag->second), "the makeup stick"};
+        }
     }
     const DataManager* dm = DataManager::getInstance();
     if (layers.empty() && !dm->tutorialActive && !dm->rewardOpen && !dm->popupOpen &&

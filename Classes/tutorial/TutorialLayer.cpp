@@ -6,6 +6,7 @@
 #include "engine/Director.h"
 #include "engine/Touch.h"
 #include "office/Office.h"
+#include "office/PopupLayer.h"
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 #include "tutorial/TutorialSteps.h"
@@ -14,8 +15,6 @@ using namespace engine;
 
 namespace {
 
-// The popups' window (their panel sprite) carries this tag.
-constexpr int kPanelTag = 33;
 constexpr float kTouchPause = 0.5f;
 constexpr const char* kTouchOnKey = "touchOn";
 constexpr const char* kPollKey = "flagCheckRoot";
@@ -122,6 +121,10 @@ void TutorialLayer::enterStep() {
     bool opensTouches = true;
     switch (stage) {
     case kTutorialOffice: opensTouches = enterOfficeStep(); break;
+    case kTutorialMakeup: opensTouches = enterMakeupStep(); break;
+    case kTutorialHair: opensTouches = enterHairStep(); break;
+    case kTutorialDress: opensTouches = enterDressStep(); break;
+    case kTutorialShow: opensTouches = enterShowStep(); break;
     default: break;
     }
     if (opensTouches && getParent()) scheduleOnce([this](float) { touchOn(); }, kTouchOnKey, kTouchPause);
@@ -204,7 +207,7 @@ bool TutorialLayer::onTouchBegan(Touch* touch) {
     case TutorialAdvance::UnderFinger: meets = isTouchFinger(p, finger, s->a, s->b); break;
     case TutorialAdvance::OverFinger: meets = isTouchFingerUP(p, finger, s->a, s->b); break;
     case TutorialAdvance::UnderFingerNoPopup: meets = !dm->popupOpen && isTouchFinger(p, finger, s->a, s->b); break;
-    case TutorialAdvance::StickDrag:
+    case TutorialAdvance::StickDrag: stickTouchBegan(p); return true;
     case TutorialAdvance::None: break;
     }
     if (!meets) return true;
@@ -215,11 +218,22 @@ bool TutorialLayer::onTouchBegan(Touch* touch) {
     return true;
 }
 
-void TutorialLayer::onTouchMoved(Touch*) {}
+void TutorialLayer::onTouchMoved(Touch* touch) {
+    if (stage == kTutorialMakeup && step == 1) stickTouchMoved(touch);
+}
 
-void TutorialLayer::onTouchEnded(Touch*) {}
+void TutorialLayer::onTouchEnded(Touch*) {
+    if (stage == kTutorialMakeup && step == 1) stickTouchEnded();
+}
 
-void TutorialLayer::advanceAction() {}
+void TutorialLayer::advanceAction() {
+    switch (stage) {
+    case kTutorialMakeup:
+    case kTutorialHair: stylingAdvanceAction(); break;
+    case kTutorialDress: dressAdvanceAction(); break;
+    default: break;
+    }
+}
 
 void TutorialLayer::flagCheckRoot() {
     DataManager* dm = DataManager::getInstance();
@@ -262,10 +276,13 @@ Node* TutorialLayer::ownChild(Node* node) const {
 }
 
 Rect TutorialLayer::panelBox(Node* popupNode) const {
-    Node* panel = popupNode ? popupNode->getChildByTag(kPanelTag) : nullptr;
-    if (!panel || !panel->getParent()) return {};
-    const Rect box = panel->boundingBox();
-    Node* parent = panel->getParent();
+    return boxInLayer(popupNode ? popupNode->getChildByTag(kPopupWindowTag) : nullptr);
+}
+
+Rect TutorialLayer::boxInLayer(const Node* node) const {
+    if (!node || !node->getParent()) return {};
+    const Rect box = node->boundingBox();
+    const Node* parent = node->getParent();
     const Vec2 a = convertToNodeSpace(parent->convertToWorldSpace(box.origin));
     const Vec2 b = convertToNodeSpace(parent->convertToWorldSpace(box.origin + Vec2{box.size.width, box.size.height}));
     return Rect(a, Size{b.x - a.x, b.y - a.y});

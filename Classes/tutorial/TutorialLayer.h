@@ -20,7 +20,12 @@ namespace engine {
 class Touch;
 } // namespace engine
 
+class DressRoom;
+class FashionShow;
+class HairRoom;
+class MakeupRoom;
 class Office;
+class PopupLayer;
 struct TutorialStep;
 
 class TutorialLayer : public engine::ColorLayer {
@@ -51,8 +56,15 @@ public:
     // The per-frame poll of the store flags that end a waiting step.
     void flagCheckRoot();
 
-    // The scene under the layer (always its parent).
+    // Switches the dress room to `tab` the way a touch on the tab at `index` would.
+    void setDressRoomSubMenu(int tab, int index);
+
+    // The scene under the layer (always its parent); null when it is another one.
     [[nodiscard]] Office* getOfficeScene() const;
+    [[nodiscard]] MakeupRoom* getMakeUpScene() const;
+    [[nodiscard]] HairRoom* getHairRoomScene() const;
+    [[nodiscard]] DressRoom* getDressRoomScene() const;
+    [[nodiscard]] FashionShow* getFashionRoomScene() const;
 
     // The table entry of the current step.
     [[nodiscard]] const TutorialStep* currentStep() const;
@@ -60,6 +72,11 @@ public:
     // layer is not listening or the step waits for something other than a tap. Tests and
     // the self-playing demo tap here.
     [[nodiscard]] std::optional<engine::Vec2> pointToTap() const;
+    // In the makeup room's drag step: from the stick to the middle of the eye zone, in this
+    // layer's space; none at any other time.
+    [[nodiscard]] std::optional<std::pair<engine::Vec2, engine::Vec2>> stickDrag() const;
+    // The eye zone the stick is dragged onto, in the makeup room's space.
+    [[nodiscard]] engine::Rect eyeZone() const;
 
     bool onTouchBegan(engine::Touch* touch) override;
     void onTouchMoved(engine::Touch* touch) override;
@@ -80,8 +97,35 @@ private:
     void enterStep();
     // Each stage's entry actions; false when the step keeps touches closed for now.
     bool enterOfficeStep();
+    bool enterMakeupStep();
+    bool enterHairStep();
+    bool enterDressStep();
+    bool enterShowStep();
     // The advancing touch's own action, before the next step is entered.
     void advanceAction();
+    void stylingAdvanceAction();
+    void dressAdvanceAction();
+
+    // The office's popups: the one the tutorial opened last if it is still open, opening one
+    // that rises, closing it, and pressing a button of it (or of the purchase popup).
+    [[nodiscard]] PopupLayer* ownPopup() const;
+    void openPopup(int kind);
+    void closeOwnPopup();
+    static void pressButton(engine::Node* target, int tag);
+    [[nodiscard]] bool modelListHasFirstEntry() const;
+    void pointAtFirstModel();
+    void modelPopupRisen(engine::Node* popupNode);
+
+    // The makeup stick's drag in the makeup room.
+    void stickTouchBegan(engine::Vec2 point);
+    void stickTouchMoved(engine::Touch* touch);
+    void stickTouchEnded();
+    // The finger's way from the stick to the eye, again and again.
+    void showStickDrag();
+    // The styling rooms' background panel, in this layer's space.
+    [[nodiscard]] engine::Rect roomPanelBox() const;
+    // A box of `node`'s parent's space in this layer's space.
+    [[nodiscard]] engine::Rect boxInLayer(const engine::Node* node) const;
 
     // A popup that rises: added at z 10 from (0, -100) and moved up into view in 0.5 s;
     // then `done` runs.
