@@ -27,6 +27,8 @@
 #include "store/DataManager.h"
 #include "store/StringTotal.h"
 #include "store/_PreDefine.h"
+#include "tutorial/TutorialLayer.h"
+#include "tutorial/TutorialSteps.h"
 
 using namespace engine;
 
@@ -606,7 +608,11 @@ TEST_F(DressRoomTest, CountsCoinsUpAndFillsTheLevelBarWithALevelUp) {
 TEST_F(DressRoomTest, TutorialTakesTheRoomsTouchesAndItsButtons) {
     dm->tutorialActive = 1;
     ASSERT_TRUE(enter());
-    EXPECT_EQ(harness::takeOpened(), layerDestination(kTutorialLayerTag, ""));
+    auto* tutorial = h->find<TutorialLayer>(kTutorialLayerTag);
+    ASSERT_TRUE(tutorial);
+    EXPECT_EQ(tutorial->getParent(), room);
+    EXPECT_EQ(tutorial->stage, kTutorialDress);
+    EXPECT_EQ(tutorial->getZOrder(), 100);
     EXPECT_FALSE(room->isTouchEnabled());
     EXPECT_FALSE(room->buttonMenu->isEnabled());
     // The tutorial switches tabs itself; the zooms leave the touches off.

@@ -26,6 +26,8 @@
 #include "shell/SceneFactory.h"
 #include "show/FashionShow.h"
 #include "store/DataManager.h"
+#include "tutorial/TutorialLayer.h"
+#include "tutorial/TutorialSteps.h"
 
 using namespace engine;
 using harness::shownLevel;
@@ -551,7 +553,11 @@ TEST_F(FashionShowTest, TheTutorialDimsHomeAndPressesTheCameraItself) {
     dm->tutorialActive = 1;
     FashionShow* show = enter();
     ASSERT_TRUE(show);
-    EXPECT_EQ(harness::takeOpened(), layerDestination(kTutorialLayerTag, "tutorial layer (stage 5)"));
+    auto* tutorial = h->find<TutorialLayer>(kTutorialLayerTag);
+    ASSERT_TRUE(tutorial);
+    EXPECT_EQ(tutorial->getParent(), show);
+    EXPECT_EQ(tutorial->stage, kTutorialShow);
+    EXPECT_EQ(tutorial->getZOrder(), 100);
     EXPECT_EQ(show->homeItem->getOpacity(), 100);
     EXPECT_EQ(show->cameraItem->getOpacity(), 255);
     EXPECT_FALSE(show->buttonMenu->isEnabled());
@@ -566,7 +572,9 @@ TEST_F(FashionShowTest, TheTutorialDimsHomeAndPressesTheCameraItself) {
     show->cameraButton();
     EXPECT_TRUE(show->saving);
     h->advance(4.6f);
-    EXPECT_EQ(dm->tutorialPhotoSaved, 1);
+    // The save confirmed raises the flag the tutorial waits on; its poll takes it.
+    EXPECT_EQ(dm->tutorialPhotoSaved, 0);
+    EXPECT_EQ(tutorial->step, 1);
     EXPECT_FALSE(show->buttonMenu->isEnabled());
 }
 

@@ -24,6 +24,8 @@
 #include "scene_test_app.h"
 #include "shell/SceneFactory.h"
 #include "store/DataManager.h"
+#include "tutorial/TutorialLayer.h"
+#include "tutorial/TutorialSteps.h"
 
 using namespace engine;
 
@@ -205,8 +207,8 @@ TEST_F(HairRoomTest, ButtonsAreDeadUnderAPopup) {
 }
 
 // While the tutorial runs, the rooms leave their buttons and pickers to it: the back button
-// is dimmed, the next/back menu and the picker take no touches, and the tutorial's layer is
-// asked for with the room's stage.
+// is dimmed, the next/back menu and the picker take no touches, and the tutorial's layer
+// lies over each room with the room's stage.
 TEST_F(HairRoomTest, BothRoomsLeaveTheirButtonsToTheTutorial) {
     dm->tutorialActive = 1;
     dm->popupOpen = 1;
@@ -215,22 +217,29 @@ TEST_F(HairRoomTest, BothRoomsLeaveTheirButtonsToTheTutorial) {
     auto* makeup = h->find<MakeupRoom>(kMakeupRoomTag);
     ASSERT_TRUE(makeup);
     EXPECT_EQ(dm->popupOpen, 0);
-    EXPECT_EQ(harness::takeOpened(), layerDestination(kTutorialLayerTag, ""));
+    auto* tutorial = h->find<TutorialLayer>(kTutorialLayerTag);
+    ASSERT_TRUE(tutorial);
+    EXPECT_EQ(tutorial->getParent(), makeup);
+    EXPECT_EQ(tutorial->stage, kTutorialMakeup);
+    EXPECT_EQ(tutorial->getZOrder(), 100);
     EXPECT_FALSE(makeup->buttonMenu->isEnabled());
     EXPECT_EQ(makeup->buttonMenu->getChildren()[1]->getOpacity(), 100);
     EXPECT_FALSE(makeup->makeupLayer->isTouchEnabled());
     EXPECT_TRUE(makeup->isTouchEnabled());
 
     ASSERT_TRUE(enter());
-    EXPECT_EQ(harness::takeOpened(), layerDestination(kTutorialLayerTag, ""));
+    tutorial = h->find<TutorialLayer>(kTutorialLayerTag);
+    ASSERT_TRUE(tutorial);
+    EXPECT_EQ(tutorial->getParent(), room);
+    EXPECT_EQ(tutorial->stage, kTutorialHair);
+    EXPECT_EQ(tutorial->getZOrder(), 100);
     EXPECT_FALSE(room->buttonMenu->isEnabled());
     EXPECT_EQ(room->buttonMenu->getChildren()[1]->getOpacity(), 100);
     EXPECT_FALSE(room->hairLayer->isTouchEnabled());
     // The tutorial puts the hair on itself and presses next.
     room->modelLayer->setMakeup(ModelSprite::Hair, 0);
     room->nextTouched();
-    // The dress room that comes in asks for its own tutorial stage; what the hair room opened
-    // is the dress room itself.
+    // What the hair room opened is the dress room.
     EXPECT_EQ(harness::takeOpenedScene(), sceneDestination(kDressRoomTag, ""));
 }
 

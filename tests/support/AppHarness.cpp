@@ -100,6 +100,11 @@ AppHarness::AppHarness(std::unique_ptr<engine::Application> app, HarnessOptions 
     director->setOpenGLView(m_backend, frame);
 
     m_writable = makeTempDir();
+    if (!options.seedWritable.empty()) {
+        std::error_code ec;
+        std::filesystem::copy(options.seedWritable, m_writable, std::filesystem::copy_options::recursive, ec);
+        if (ec) ADD_FAILURE() << "could not copy " << options.seedWritable << ": " << ec.message();
+    }
     engine::FileUtils* fu = engine::FileUtils::getInstance();
     fu->setAssetsRoot(options.assetsRoot);
     fu->setSearchPaths({});

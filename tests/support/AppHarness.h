@@ -26,6 +26,9 @@ struct HarnessOptions {
     std::string language = "en";
     // A missing asset fails the running test unless a test switches this off.
     bool strictAssets = true;
+    // When set, the files of this directory are copied into the fresh writable directory
+    // before the launch step: a restart of a game saved there.
+    std::string seedWritable;
 };
 
 // Boots an application headless the way the desktop program does (an EGL context of the
