@@ -170,6 +170,31 @@ TEST_F(PopupLayerTest, InTheTutorialOnlyTheSoundOptionsCloseByTouch) {
     }
 }
 
+// A player's tap on the close button of any popup that has one leaves it open while the
+// tutorial runs; only the sound options close.
+TEST_F(PopupLayerTest, InTheTutorialATapOnACloseButtonClosesOnlyTheSoundOptions) {
+    dm->tutorialActive = 1;
+    dm->pendingPurchaseItem = 2;
+    for (int kind : {1, 2, 4, 5, 6, 12, 22}) {
+        SCOPED_TRACE(kind);
+        PopupLayer* popup = open(kind);
+        ASSERT_TRUE(popup);
+        h->advance(0.6f);
+        MenuItem* close = item(popup->window, kPopupCloseTag);
+        ASSERT_TRUE(close);
+        const Rect box = close->boundingBox();
+        h->tap(close->getParent()->convertToWorldSpace(
+            {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2}));
+        h->step();
+        const bool stillOpen = office->getChildByTag(kPopupLayerTag) != nullptr;
+        EXPECT_EQ(stillOpen, kind != 22);
+        EXPECT_EQ(dm->popupOpen, kind == 22 ? 0 : 1);
+        if (stillOpen) popup->closePopup();
+        h->step();
+        EXPECT_EQ(dm->popupOpen, 0);
+    }
+}
+
 TEST_F(PopupLayerTest, ClosingGivesTheRoomItsSoundButtonBack) {
     struct Case {
         int room;
