@@ -8,6 +8,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/TransitionScene.h"
+#include "office/RewardLayer.h"
 #include "store/DataManager.h"
 #include "tutorial/TutorialLayer.h"
 
@@ -78,6 +79,10 @@ TutorialMove nextTutorialMove() {
     for (int tag : {kRewardLayerTag, kPopupLayerTag}) {
         for (Node* layer : findAll(scene, tag)) {
             if (insideTutorial(layer)) continue;
+            // A reward whose OK was pressed pays out its coins before it goes; its button
+            // hears nothing more.
+            if (const auto* reward = dynamic_cast<const RewardLayer*>(layer); reward && reward->okPresses > 0)
+                return {};
             if (const Node* item = firstPressable(layer)) {
                 return tap(worldCentre(item), tag == kRewardLayerTag ? "the reward's OK" : "the popup's button");
             }

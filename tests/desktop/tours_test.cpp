@@ -120,7 +120,15 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
                              "photo-restart/frames.png",
                              "tutorial/00-title.png",
                              "tutorial/01-office-step-0.png",
-                             "tutorial/02-office-step-1.png"}) {
+                             "tutorial/02-office-step-1.png",
+                             "tutorial/05-office-step-6.png",
+                             "tutorial/11-office-step-11.png",
+                             "tutorial/13-makeup-step-1.png",
+                             "tutorial/16-hair-step-0.png",
+                             "tutorial/18-dress-step-0.png",
+                             "tutorial/28-dress-step-10.png",
+                             "tutorial/30-show-step-1.png",
+                             "tutorial/32-office-tutorial-over.png"}) {
         EXPECT_NE(said.find("screenshot: " + (out / shot).string()), std::string::npos) << shot;
         Image image;
         EXPECT_TRUE(image.initWithFile((out / shot).string())) << shot;
@@ -128,6 +136,9 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
         EXPECT_EQ(image.getHeight(), 640) << shot;
     }
 
+    // The tutorial played itself to its end.
+    EXPECT_NE(readFile(out / "tutorial.log").find("demo-tutorial: the tutorial is over, back in the office"),
+              std::string::npos);
     Image title, fresh, agency;
     ASSERT_TRUE(title.initWithFile((out / "new-game/title.png").string()));
     ASSERT_TRUE(fresh.initWithFile((out / "new-game/office.png").string()));
@@ -139,6 +150,11 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
     EXPECT_GT(differingPixels(fresh, agency, 40, 120, 230, 480), 5000);
     EXPECT_GT(differingPixels(fresh, agency, 60, 0, 620, 50), 200);
     EXPECT_LT(differingPixels(fresh, agency, 560, 120, 900, 320), 200);
+    // The office the tutorial left has its rewards in the counters and the level badge,
+    // where the new game's showed none.
+    Image afterTutorial;
+    ASSERT_TRUE(afterTutorial.initWithFile((out / "tutorial/32-office-tutorial-over.png").string()));
+    EXPECT_GT(differingPixels(fresh, afterTutorial, 60, 0, 620, 50), 200);
 
     // The fitting button led to the makeup room, where the face took its new colours; then to
     // the hair room, where she took a hair style and the picker (a fitting: no frames) stayed.

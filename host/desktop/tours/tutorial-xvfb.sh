@@ -3,7 +3,7 @@
 # the game prints each move its tutorial waits for (--tutorial-hints, window pixels) and
 # xdotool moves and presses the X pointer there, so every touch comes through SDL's own
 # events. A screenshot of the window is taken at each new step (ImageMagick's import), and
-# the "Saved" dialog of the show is answered with the Return key.
+# the "Saved" dialog of the show is answered with the Return key (its picture taken too).
 #   tutorial-xvfb.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 
@@ -20,7 +20,8 @@ trap 'kill $game 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
 export DISPLAY=$display
 sleep 1
 
-SDL_AUDIODRIVER=dummy "$program" --size 960x640 --data "$out/data/" --tutorial-hints >"$out/game.log" 2>&1 &
+# The saved photo goes beside the screenshots, not into the user's pictures.
+GLAMDRIFT_PICTURES_DIR="$out/pictures/" GLAMDRIFT_OUTBOX_DIR="$out/outbox/" SDL_AUDIODRIVER=dummy "$program" --size 960x640 --data "$out/data/" --tutorial-hints >"$out/game.log" 2>&1 &
 game=$!
 
 window=""
@@ -47,9 +48,23 @@ last=""
 acted=0
 deadline=$((SECONDS + ${XVFB_SECONDS:-240}))
 while [ $SECONDS -lt $deadline ] && kill -0 $game 2>/dev/null; do
-    if xdotool search --name '^Saved$' >/dev/null 2>&1; then
-        xdotool search --name '^Saved$' windowactivate --sync key Return 2>/dev/null || true
+    # SDL's message box window carries its name but no class, which xdotool's search skips.
+    box=$(xwininfo -root -tree 2>/dev/null | awk '/ "Saved": /{print $1; exit}' || true)
+    if [ -n "$box" ]; then
+        # No window manager runs here to activate it: the box takes the keyboard focus
+        # itself, and if Return did not close it, its button (centred at the bottom) takes
+        # a click.
+        [ "$n" -gt 0 ] && shot "$(printf %02d $n)-saved" && n=$((n + 1))
+        xdotool windowfocus --sync "$box" key Return 2>/dev/null || true
         sleep 0.5
+        if xwininfo -root -tree 2>/dev/null | grep -q ' "Saved": '; then
+            eval "$(xdotool getwindowgeometry --shell "$box")"
+            xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 20)) click 1
+            sleep 0.5
+        fi
+        # The game window took the focus back under a window manager; here it is given back,
+        # or the game stays paused in the background.
+        xdotool windowfocus --sync "$window" 2>/dev/null || true
         continue
     fi
     hint=$(grep '^tutorial-hint: ' "$out/game.log" | tail -n 1 | cut -d' ' -f2- || true)
