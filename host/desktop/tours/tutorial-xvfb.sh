@@ -10,15 +10,21 @@ set -euo pipefail
 build=${1:?usage: tutorial-xvfb.sh BUILD_DIR OUT_DIR}
 out=${2:?usage: tutorial-xvfb.sh BUILD_DIR OUT_DIR}
 program="$build/host/desktop/glamdrift"
-display=:${XVFB_DISPLAY:-97}
 rm -rf "$out"
 mkdir -p "$out/shots" "$out/data"
 
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+# A display number of its own (the server picks a free one and says which), so that runs
+# side by side never share a screen.
+game=""
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$out/display" >"$out/xvfb.log" 2>&1 &
 xvfb=$!
-trap 'kill $game 2>/dev/null || true; kill $xvfb 2>/dev/null || true' EXIT
-export DISPLAY=$display
-sleep 1
+trap '[ -n "$game" ] && kill $game 2>/dev/null; kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+    [ -s "$out/display" ] && break
+    sleep 0.1
+done
+[ -s "$out/display" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(head -n 1 "$out/display")
 
 # The saved photo goes beside the screenshots, not into the user's pictures.
 GLAMDRIFT_PICTURES_DIR="$out/pictures/" GLAMDRIFT_OUTBOX_DIR="$out/outbox/" SDL_AUDIODRIVER=dummy "$program" --size 960x640 --data "$out/data/" --tutorial-hints >"$out/game.log" 2>&1 &
