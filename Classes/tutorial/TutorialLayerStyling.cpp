@@ -22,6 +22,7 @@ using namespace engine;
 namespace {
 
 constexpr int kEyeZone = 3;
+constexpr const char* kStickWatchKey = "stickWatch";
 
 // The stick's position counts on the zone's edges too.
 bool insideClosed(const Rect& r, Vec2 p) {
@@ -58,6 +59,23 @@ bool TutorialLayer::enterMakeupStep() {
         const Vec2 stick = convertToNodeSpace(room->convertToWorldSpace(room->stick->getPosition()));
         createFinger({stick.x, stick.y - 40});
         showStickDrag();
+        // In the half second the tutorial does not listen, a quick player's touch reaches
+        // the room, which carries the stick to the eye by itself; the step ends then too, or
+        // nothing would be left to drag.
+        schedule(
+            [this](float) {
+                MakeupRoom* host = getMakeUpScene();
+                if (step != 1 || !host) {
+                    unschedule(kStickWatchKey);
+                    return;
+                }
+                if (host->stick) return;
+                unschedule(kStickWatchKey);
+                host->dragging = false;
+                step = 2;
+                changeCounter();
+            },
+            kStickWatchKey);
         return true;
     }
     case 2: createFinger({m.origin.x + m.size.width - 50, m.origin.y + 50}); return true;

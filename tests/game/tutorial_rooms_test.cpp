@@ -336,3 +336,26 @@ TEST_F(TutorialRoomsTest, TheShowIgnoresTapsWhileAPopupIsOpenThenSavesThePhotoAn
     EXPECT_TRUE(h->find<Office>(kOfficeTag));
     EXPECT_FALSE(h->find(kTutorialLayerTag));
 }
+
+// A quick player takes the stick within the half second the tutorial does not listen: the
+// room drags it and puts the eye colour on by itself, and the tutorial goes on from there.
+TEST_F(TutorialRoomsTest, AnEyePutOnByTheRoomDuringThePauseStillEndsTheDragStep) {
+    TutorialLayer* t = enter<MakeupRoom>(kMakeupRoomTag);
+    ASSERT_TRUE(t);
+    auto* makeup = static_cast<MakeupRoom*>(room);
+    const auto p = t->pointToTap();
+    ASSERT_TRUE(p);
+    h->tap(t->convertToWorldSpace(*p));
+    ASSERT_EQ(t->step, 1);
+    ASSERT_FALSE(t->touchOpen);
+    ASSERT_TRUE(makeup->stick);
+    const Rect eye = t->eyeZone();
+    const Vec2 from = makeup->convertToWorldSpace(makeup->stick->getPosition());
+    h->drag(from, makeup->convertToWorldSpace({eye.origin.x + eye.size.width / 2, eye.origin.y + eye.size.height / 2}),
+            0.2f);
+    h->advance(0.6f);
+    EXPECT_EQ(dm->eyeIndex, 1);
+    EXPECT_EQ(t->step, 2);
+    ASSERT_TRUE(t->finger);
+    EXPECT_TRUE(t->pointToTap());
+}
