@@ -199,9 +199,11 @@ TEST_F(TutorialRoomsTest, TheRoomsFingersTakeTapsOnlyInTheirBands) {
     h->tap(t->convertToWorldSpace({f.origin.x + f.size.width / 2, f.maxY() + 49.5f}));
     EXPECT_EQ(t->step, 2);
 
-    // Hair room step 1: the down finger over the next button, margins 25 and 25.
+    // Hair room step 1: the down finger over the next button, margins 25 and 25. The tap
+    // that counts ends the stage, and the layer removes itself.
     t = enter<HairRoom>(kHairRoomTag);
     ASSERT_TRUE(t);
+    RefPtr<TutorialLayer> keep(t);
     tapOnward(t);
     ASSERT_EQ(t->step, 1);
     ASSERT_FALSE(t->finger->isFlipY());

@@ -13,6 +13,8 @@
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
 #include "office/Office.h"
+#include "office/PopupLayer.h"
+#include "office/ScrollLayer.h"
 #include "scene_test_app.h"
 #include "store/DataManager.h"
 #include "tutorial/TutorialLayer.h"
@@ -283,4 +285,41 @@ TEST_F(TutorialTest, StepTablesChainEveryStageToItsEnd) {
     }
     EXPECT_FALSE(tutorialStep(6, 0));
     EXPECT_FALSE(tutorialStep(kTutorialOffice, 13));
+}
+
+// The model scout's first card may come after the step that points at it: until it is
+// there the step shows no finger and takes no touch; the frame it appears in places the
+// finger, and touches open half a second later.
+TEST_F(TutorialTest, TheHireStepWaitsForTheModelListsFirstCard) {
+    TutorialLayer* t = enterOffice();
+    ASSERT_TRUE(t);
+    h->advance(1.0f);
+    t->step = 5;
+    t->changeCounter();
+    h->advance(1.0f);
+    EXPECT_FALSE(t->finger);
+    EXPECT_FALSE(t->touchOpen);
+    EXPECT_FALSE(t->pointToTap());
+
+    RefPtr<PopupLayer> scout = PopupLayer::create(12);
+    ASSERT_TRUE(scout && scout->scrollList);
+    ASSERT_TRUE(scout->scrollList->contentLayer->getChildByTag(0));
+    // The list without its first card yet.
+    RefPtr<Node> first(scout->scrollList->contentLayer->getChildByTag(0));
+    first->removeFromParent(false);
+    t->addChild(scout, 10);
+    t->popup = scout.get();
+    h->advance(0.5f);
+    EXPECT_FALSE(t->finger);
+    scout->scrollList->contentLayer->addChild(first);
+    h->step();
+    ASSERT_TRUE(t->finger);
+    const Rect p = scout->window->boundingBox();
+    EXPECT_NEAR(t->finger->getPositionX(), p.origin.x + p.size.width / 2 - 20, 0.5f);
+    EXPECT_FALSE(t->touchOpen);
+    h->advance(0.45f);
+    EXPECT_FALSE(t->touchOpen);
+    h->advance(0.1f);
+    EXPECT_TRUE(t->touchOpen);
+    EXPECT_TRUE(t->pointToTap());
 }
