@@ -127,7 +127,11 @@ void TutorialLayer::enterStep() {
     case kTutorialShow: opensTouches = enterShowStep(); break;
     default: break;
     }
-    if (opensTouches && getParent()) scheduleOnce([this](float) { touchOn(); }, kTouchOnKey, kTouchPause);
+    if (opensTouches && getParent()) openTouchesLater();
+}
+
+void TutorialLayer::openTouchesLater() {
+    scheduleOnce([this](float) { touchOn(); }, kTouchOnKey, kTouchPause);
 }
 
 void TutorialLayer::actionCallback() {

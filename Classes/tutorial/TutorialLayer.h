@@ -95,6 +95,8 @@ public:
 
 private:
     void enterStep();
+    // touchOn() after the 0.5 s that keeps a second tap from skipping a step.
+    void openTouchesLater();
     // Each stage's entry actions; false when the step keeps touches closed for now.
     bool enterOfficeStep();
     bool enterMakeupStep();

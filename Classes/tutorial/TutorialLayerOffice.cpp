@@ -23,9 +23,6 @@ constexpr int kShowKind = 2;
 constexpr int kModelScoutKind = 12;
 constexpr int kModelButtonEntry = 600;
 constexpr const char* kModelListKey = "modelListWait";
-// As in the layer's step change: touches open this long after the finger shows.
-constexpr const char* kTouchOnKey = "touchOn";
-constexpr float kTouchPause = 0.5f;
 
 Size winSize() { return Director::getInstance()->getWinSize(); }
 
@@ -118,7 +115,7 @@ bool TutorialLayer::enterOfficeStep() {
                 if (!modelListHasFirstEntry()) return;
                 unschedule(kModelListKey);
                 pointAtFirstModel();
-                scheduleOnce([this](float) { touchOn(); }, kTouchOnKey, kTouchPause);
+                openTouchesLater();
             },
             kModelListKey);
         return false;
