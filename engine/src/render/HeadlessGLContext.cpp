@@ -40,6 +40,11 @@ EGLDisplay surfacelessDisplay() {
 
 } // namespace
 
+bool HeadlessGLContext::prepareDisplay() {
+    setDefaultRendererThreads();
+    return surfacelessDisplay() != EGL_NO_DISPLAY;
+}
+
 std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create(int widthPixels, int heightPixels) {
     setDefaultRendererThreads();
     EGLDisplay display = surfacelessDisplay();
