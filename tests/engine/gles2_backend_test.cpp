@@ -5,10 +5,13 @@
 #include "engine/Image.h"
 #include "engine/RenderQueue.h"
 #include "engine/RenderTarget.h"
+#include "engine/Sprite.h"
 #include "engine/Texture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using namespace engine;
@@ -227,4 +230,167 @@ TEST_F(GLES2BackendTest, RunsLongerThanOneIndexBufferStillDrawEveryQuad) {
     EXPECT_TRUE(near(img.pixelAt(5, kH - 2), {0, 0, 255, 255}));
     EXPECT_TRUE(near(img.pixelAt(kW - 1, 0), {0, 0, 255, 255}));
     EXPECT_EQ(m_backend->currentFrameDrawCalls(), 2u);
+}
+
+namespace {
+
+// w x h texels of varied colours (a fixed pseudo-random pattern), every alpha `alpha`.
+Image patternImage(int w, int h, uint8_t alpha) {
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) {
+            seed = seed * 1103515245u + 12345u;
+            px[i + size_t(c)] = uint8_t(seed >> 24);
+        }
+        px[i + 3] = alpha;
+    }
+    Image img;
+    img.initWithPixels(std::move(px), w, h, false);
+    return img;
+}
+
+// How many pixels differ, and by how much at most in any channel.
+struct Difference {
+    size_t pixels = 0;
+    int most = 0;
+};
+Difference compare(const Image& a, const Image& b) {
+    Difference d;
+    for (size_t i = 0; i < a.getData().size(); i += 4) {
+        int worst = 0;
+        for (size_t c = 0; c < 4; ++c) {
+            worst = std::max(worst, std::abs(int(a.getData()[i + c]) - int(b.getData()[i + c])));
+        }
+        d.pixels += worst > 0 ? 1 : 0;
+        d.most = std::max(d.most, worst);
+    }
+    return d;
+}
+
+} // namespace
+
+TEST_F(GLES2BackendTest, TexelForPixelDrawsAreSampledNearestAndShowEachTexelExactly) {
+    const Image picture = patternImage(16, 16, 255);
+    RefPtr<Texture> tex = Texture::createWithImage(picture);
+    ASSERT_TRUE(tex->isOpaque());
+    // Over a red ground: an opaque texture drawn unblended must still replace it exactly.
+    m_backend->clearTarget({1, 0, 0, 1});
+    RenderQueue q;
+    q.addQuad(tex.get(), BlendFunc::alphaPremultiplied(), rectQuad({8, 8, 16, 16}, {255, 255, 255, 255}));
+    Image img = draw(q);
+    ASSERT_EQ(m_backend->lastPlan().drawCount(), 1u);
+    const DrawPlan::Step& step = m_backend->lastPlan().steps().back();
+    EXPECT_TRUE(step.texelForPixel);
+    EXPECT_FALSE(step.blended);
+    EXPECT_FALSE(step.tinted);
+    int wrong = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            // Texture row 0 is the picture's top; the quad's top is image row kH - 24.
+            wrong += img.pixelAt(8 + x, kH - 24 + y) == picture.pixelAt(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // Twice the size, the same texture is filtered: between two texel centres a pixel is a
+    // mix of both, as linear sampling makes it.
+    RenderQueue big;
+    big.addQuad(tex.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 0, 32, 32}, {255, 255, 255, 255}));
+    Image twice = draw(big);
+    EXPECT_FALSE(m_backend->lastPlan().steps().back().texelForPixel);
+    int mixed = 0;
+    for (int x = 1; x < 15; ++x) {
+        // Pixel 2x + 1 samples a quarter of the way from texel x's centre to texel x + 1's.
+        const Color4B got = twice.pixelAt(2 * x + 1, 9);
+        mixed += got != picture.pixelAt(x, 4) && got != picture.pixelAt(x + 1, 4) ? 1 : 0;
+    }
+    EXPECT_GT(mixed, 7);
+}
+
+TEST_F(GLES2BackendTest, ACoveredClearAndHiddenQuadsAreLeftOutAndThePictureStaysTheSame) {
+    const Color4F green{0, 1, 0, 1};
+    const Image picture = patternImage(kW, kH, 255);
+    RefPtr<Texture> ground = Texture::createWithImage(picture);
+    ASSERT_TRUE(ground->isOpaque());
+    // Red under the ground, blue half under it: the blue that sticks out must show.
+    RenderQueue q;
+    q.addQuad(nullptr, BlendFunc::alphaPremultiplied(), rectQuad({0, 0, 8, 8}, {255, 0, 0, 255}));
+    q.addQuad(nullptr, BlendFunc::alphaPremultiplied(), rectQuad({0, 24, 8, 8}, {0, 0, 255, 255}));
+    q.pushScissor({0, 0, kW, 28});
+    q.addQuad(ground.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 0, kW, kH}, {255, 255, 255, 255}));
+    q.popScissor();
+    m_backend->drawFrame(q, Rect(0, 0, kW, kH), Rect(0, 0, kW, kH), green);
+    Image img;
+    ASSERT_TRUE(m_backend->readPixels(img));
+    EXPECT_EQ(m_backend->lastPlan().hiddenQuads(), 1u);
+    EXPECT_EQ(m_backend->lastPlan().hiddenClears(), 0u) << "the clip leaves the top rows to the clear";
+    EXPECT_TRUE(near(img.pixelAt(2, 1), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(img.pixelAt(20, 1), {0, 255, 0, 255}));
+    EXPECT_EQ(img.pixelAt(2, kH - 2), picture.pixelAt(2, kH - 2));
+
+    // Without the clip the ground covers the frame: no clear, and not a pixel of green.
+    RenderQueue whole;
+    whole.addQuad(nullptr, BlendFunc::alphaPremultiplied(), rectQuad({0, 0, 8, 8}, {255, 0, 0, 255}));
+    whole.addQuad(ground.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 0, kW, kH}, {255, 255, 255, 255}));
+    m_backend->clearTarget({0, 1, 0, 1});
+    m_backend->drawFrame(whole, Rect(0, 0, kW, kH), Rect(0, 0, kW, kH), {1, 1, 1, 1});
+    ASSERT_TRUE(m_backend->readPixels(img));
+    EXPECT_EQ(m_backend->lastPlan().hiddenClears(), 1u);
+    EXPECT_EQ(compare(img, picture).pixels, 0u);
+}
+
+TEST_F(GLES2BackendTest, ASpriteDrawsOnlyItsContentAndThePixelsMatchItsWholeQuad) {
+    // 24 x 24 texels with something only in a 10 x 6 patch off the centre; turned and
+    // enlarged so every pixel is filtered, mirrored every way. Drawing only the content must
+    // leave every pixel as the whole quad leaves it, give or take the last bit of a weight.
+    std::vector<uint8_t> px(24 * 24 * 4, 0);
+    for (int y = 4; y < 10; ++y) {
+        for (int x = 3; x < 13; ++x) {
+            uint8_t* p = &px[(size_t(y) * 24 + x) * 4];
+            p[0] = uint8_t(20 * x);
+            p[1] = uint8_t(30 * y);
+            p[2] = 200;
+            p[3] = uint8_t(x == 3 ? 100 : 255);
+        }
+    }
+    Image img;
+    img.initWithPixels(std::move(px), 24, 24, false);
+    RefPtr<Texture> tex = Texture::createWithImage(img);
+    EXPECT_EQ(tex->getContentRectInPixels(), Rect(3, 4, 10, 6));
+    for (int flips = 0; flips < 4; ++flips) {
+        const bool flipX = flips & 1;
+        const bool flipY = flips & 2;
+        SCOPED_TRACE(testing::Message() << "flip x " << flipX << ", flip y " << flipY);
+        RefPtr<Sprite> sprite = Sprite::createWithTexture(tex.get());
+        sprite->setPosition(30, 16);
+        sprite->setRotation(30);
+        sprite->setScale(1.3f);
+        sprite->setFlipX(flipX);
+        sprite->setFlipY(flipY);
+        RenderQueue trimmed;
+        sprite->visit(trimmed, AffineTransform::identity());
+        ASSERT_EQ(trimmed.quads().size(), 1u);
+        // The whole texture on the sprite's box; v = 0 is the picture's top.
+        const AffineTransform world = sprite->nodeToWorldTransform();
+        const float l = flipX ? 1.0f : 0.0f, r = 1 - l;
+        const float b = flipY ? 0.0f : 1.0f, t = 1 - b;
+        Quad full;
+        full.bl = {world.apply({0, 0}), {255, 255, 255, 255}, l, b};
+        full.br = {world.apply({24, 0}), {255, 255, 255, 255}, r, b};
+        full.tl = {world.apply({0, 24}), {255, 255, 255, 255}, l, t};
+        full.tr = {world.apply({24, 24}), {255, 255, 255, 255}, r, t};
+        RenderQueue whole;
+        whole.addQuad(tex.get(), BlendFunc::alphaPremultiplied(), full);
+
+        m_backend->clearTarget({0.2f, 0.3f, 0.4f, 1});
+        const Image ground = draw(RenderQueue());
+        const Image a = draw(trimmed);
+        m_backend->clearTarget({0.2f, 0.3f, 0.4f, 1});
+        const Image w = draw(whole);
+        const Difference d = compare(a, w);
+        EXPECT_LE(d.most, 1);
+        EXPECT_LT(d.pixels, 8u);
+        EXPECT_GT(compare(a, ground).pixels, 80u) << "the sprite shows";
+    }
 }

@@ -22,6 +22,13 @@ public:
     virtual void drawQueue(const RenderQueue& queue, const Rect& worldRect, const Rect& viewportPixels) = 0;
     // Clears the whole current target.
     virtual void clearTarget(const Color4F& color) = 0;
+    // A whole frame: the target cleared to `clear`, then `queue`. A backend may leave out the
+    // clear where the queue covers the target with opaque pixels anyway.
+    virtual void drawFrame(const RenderQueue& queue, const Rect& worldRect, const Rect& viewportPixels,
+                           const Color4F& clear) {
+        clearTarget(clear);
+        drawQueue(queue, worldRect, viewportPixels);
+    }
     // Shows the finished frame (swap buffers in a window; nothing headless).
     virtual void present() = 0;
 
