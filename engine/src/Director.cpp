@@ -411,7 +411,8 @@ void Director::drawScene() {
     }
     if (m_backend) {
         const Size win = getWinSize();
-        m_backend->drawFrame(m_renderQueue, {0, 0, win.width, win.height}, getViewportRect(), m_clearColor);
+        m_backend->clearTarget(m_clearColor);
+        m_backend->drawQueue(m_renderQueue, {0, 0, win.width, win.height}, getViewportRect());
     }
     // Up to the hand-over to the screen, which may wait for the display's refresh.
     if (m_displayStats) {

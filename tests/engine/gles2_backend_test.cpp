@@ -320,7 +320,8 @@ TEST_F(GLES2BackendTest, ACoveredClearAndHiddenQuadsAreLeftOutAndThePictureStays
     q.pushScissor({0, 0, kW, 28});
     q.addQuad(ground.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 0, kW, kH}, {255, 255, 255, 255}));
     q.popScissor();
-    m_backend->drawFrame(q, Rect(0, 0, kW, kH), Rect(0, 0, kW, kH), green);
+    m_backend->clearTarget(green);
+    m_backend->drawQueue(q, Rect(0, 0, kW, kH), Rect(0, 0, kW, kH));
     Image img;
     ASSERT_TRUE(m_backend->readPixels(img));
     EXPECT_EQ(m_backend->lastPlan().hiddenQuads(), 1u);
@@ -334,7 +335,10 @@ TEST_F(GLES2BackendTest, ACoveredClearAndHiddenQuadsAreLeftOutAndThePictureStays
     whole.addQuad(nullptr, BlendFunc::alphaPremultiplied(), rectQuad({0, 0, 8, 8}, {255, 0, 0, 255}));
     whole.addQuad(ground.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 0, kW, kH}, {255, 255, 255, 255}));
     m_backend->clearTarget({0, 1, 0, 1});
-    m_backend->drawFrame(whole, Rect(0, 0, kW, kH), Rect(0, 0, kW, kH), {1, 1, 1, 1});
+    ASSERT_TRUE(m_backend->readPixels(img)) << "a read makes the clear happen";
+    EXPECT_EQ(img.pixelAt(0, 0), (Color4B{0, 255, 0, 255}));
+    m_backend->clearTarget({1, 1, 1, 1});
+    m_backend->drawQueue(whole, Rect(0, 0, kW, kH), Rect(0, 0, kW, kH));
     ASSERT_TRUE(m_backend->readPixels(img));
     EXPECT_EQ(m_backend->lastPlan().hiddenClears(), 1u);
     EXPECT_EQ(compare(img, picture).pixels, 0u);
@@ -393,4 +397,22 @@ TEST_F(GLES2BackendTest, ASpriteDrawsOnlyItsContentAndThePixelsMatchItsWholeQuad
         EXPECT_LT(d.pixels, 8u);
         EXPECT_GT(compare(a, ground).pixels, 80u) << "the sprite shows";
     }
+}
+
+TEST_F(GLES2BackendTest, AClearHeldBackLandsOnItsOwnTargetWhateverIsBoundMeanwhile) {
+    // The frame is cleared red and, before anything draws, a render target is made (which
+    // binds its own framebuffer) and bound: the red goes to the frame, not to the target.
+    m_backend->clearTarget({1, 0, 0, 1});
+    RefPtr<RenderTarget> target = RenderTarget::create(4, 4);
+    ASSERT_NE(target, nullptr);
+    target->framebuffer();
+    m_backend->bindTarget(target.get());
+    m_backend->clearTarget({0, 0, 1, 1});
+    Image offscreen;
+    ASSERT_TRUE(m_backend->readPixels(offscreen));
+    EXPECT_EQ(offscreen.pixelAt(1, 1), (Color4B{0, 0, 255, 255}));
+    m_backend->bindTarget(nullptr);
+    Image frame;
+    ASSERT_TRUE(m_backend->readPixels(frame));
+    EXPECT_EQ(frame.pixelAt(10, 10), (Color4B{255, 0, 0, 255}));
 }

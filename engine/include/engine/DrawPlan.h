@@ -69,11 +69,10 @@ public:
 
 private:
     struct QuadInfo {
-        PixelRect touched; // every pixel the quad may draw
-        PixelRect covered; // pixels it surely draws, for occluders
-        bool opaque;       // replaces what is under it wherever it draws
-        bool occluder;     // opaque and an axis-aligned rectangle
-        bool invisible;    // changes no pixel
+        float minX, minY, maxX, maxY; // its box in target pixels
+        bool opaque;                  // replaces what is under it wherever it draws
+        bool occluder;                // opaque and an axis-aligned rectangle
+        bool invisible;               // changes no pixel
         bool tinted;
         bool texelForPixel;
     };
@@ -84,7 +83,9 @@ private:
     std::vector<Quad> m_visible;
     const std::vector<Quad>* m_quads = &m_visible;
     std::vector<QuadInfo> m_info;
-    std::vector<bool> m_hidden;
+    std::vector<uint8_t> m_hidden;
+    std::vector<uint8_t> m_clearHidden;
+    std::vector<int> m_stack;
     std::vector<int> m_commandScissor; // per command, an index into m_scissors or -1
     std::vector<PixelRect> m_scissors;
     std::vector<PixelRect> m_occluders;

@@ -27,8 +27,7 @@ public:
     }
 
     void drawQueue(const RenderQueue& queue, const Rect& worldRect, const Rect& viewportPixels) override;
-    void drawFrame(const RenderQueue& queue, const Rect& worldRect, const Rect& viewportPixels,
-                   const Color4F& clear) override;
+    // Held back until the next draw, read, present or change of target (see RenderBackend).
     void clearTarget(const Color4F& color) override;
     void present() override;
 
@@ -48,6 +47,8 @@ private:
         int projection = -1;
     };
     void execute(const Rect& worldRect, const Rect& viewportPixels);
+    void clearNow(const Color4F& color);
+    void flushClear();
     void applyScissor();
     void applyBlend(bool blended, BlendFunc blend);
     void useProgram(const Program& program);
@@ -70,6 +71,8 @@ private:
     bool m_blendOnKnown = false;
     size_t m_drawCalls = 0;
     size_t m_lastFrameDrawCalls = 0;
+    bool m_clearPending = false;
+    Color4F m_pendingClear;
 };
 
 } // namespace engine

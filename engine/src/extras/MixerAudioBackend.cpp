@@ -52,7 +52,11 @@ struct MixerLibrary {
     static const MixerLibrary* get() {
         static const MixerLibrary library = [] {
             MixerLibrary m;
+            // The versioned name of a Linux install, else the bare one an APK carries.
             void* lib = dlopen("libSDL2_mixer-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+            if (!lib) {
+                lib = dlopen("libSDL2_mixer.so", RTLD_NOW | RTLD_LOCAL);
+            }
             if (!lib) {
                 log("audio: SDL2_mixer does not load: %s", dlerror());
                 return m;

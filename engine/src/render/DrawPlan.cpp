@@ -24,6 +24,15 @@ struct Corners {
 };
 
 bool near(float a, float b, float slack) { return std::fabs(a - b) <= slack; }
+
+// Whole pixels below and above `v`, without a library call per corner; coordinates far off
+// the target are clamped first (they matter only as "outside").
+int floorToInt(float v) {
+    v = std::clamp(v, -1.0e6f, 1.0e6f);
+    const int i = int(v);
+    return float(i) > v ? i - 1 : i;
+}
+int ceilToInt(float v) { return -floorToInt(-v); }
 bool whole(float v) { return near(v, std::round(v), kGridSlack); }
 
 // 0 when `e` runs along x, 1 along y, -1 when it is slanted or empty.
@@ -54,11 +63,14 @@ bool isAxisAlignedRect(const Vec2 (&c)[4]) {
 // as it is pixels, and the corners on whole pixels and whole texels. Every pixel centre then
 // samples a texel centre.
 bool mapsTexelForPixel(const Corners& px, const Quad& q, float texW, float texH) {
+    if (!isAxisAlignedRect(px.p)) {
+        return false;
+    }
     const Vec2 t[4] = {{q.bl.u * texW, q.bl.v * texH},
                        {q.br.u * texW, q.br.v * texH},
                        {q.tl.u * texW, q.tl.v * texH},
                        {q.tr.u * texW, q.tr.v * texH}};
-    if (!isAxisAlignedRect(px.p) || !isAxisAlignedRect(t)) {
+    if (!isAxisAlignedRect(t)) {
         return false;
     }
     if (!whole(px.p[0].x) || !whole(px.p[0].y) || !whole(t[0].x) || !whole(t[0].y)) {
@@ -175,7 +187,8 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
     // The clip rectangle in force at each command.
     m_commandScissor.assign(commands.size(), -1);
     m_scissors.clear();
-    std::vector<int> stack;
+    std::vector<int>& stack = m_stack;
+    stack.clear();
     for (size_t i = 0; i < commands.size(); ++i) {
         const RenderCommand& cmd = commands[i];
         if (cmd.type == CommandType::PushScissor) {
@@ -223,36 +236,29 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
                 maxY = std::max(maxY, p.y);
             }
             QuadInfo& info = m_info[k];
-            // Pixels whose centres lie in the box, with the snapping slack.
-            info.touched = {int(std::ceil(minX - 0.5f - kCoverSlack)), int(std::ceil(minY - 0.5f - kCoverSlack)), 0, 0};
-            info.touched.w = int(std::floor(maxX - 0.5f + kCoverSlack)) + 1 - info.touched.x;
-            info.touched.h = int(std::floor(maxY - 0.5f + kCoverSlack)) + 1 - info.touched.y;
+            info.minX = minX;
+            info.minY = minY;
+            info.maxX = maxX;
+            info.maxY = maxY;
             const bool opaque = replaces || (over && opaqueSource && q.bl.color.a == 255 && q.br.color.a == 255 &&
                                              q.tl.color.a == 255 && q.tr.color.a == 255);
             info.opaque = opaque;
             info.invisible = changesNothing(cmd.blend, q);
             info.tinted = !(white(q.bl.color) && white(q.br.color) && white(q.tl.color) && white(q.tr.color));
             info.occluder = opaque && isAxisAlignedRect(c.p);
-            if (info.occluder) {
-                const int x0 = int(std::floor(minX + kCoverSlack - 0.5f)) + 1;
-                const int y0 = int(std::floor(minY + kCoverSlack - 0.5f)) + 1;
-                const int x1 = int(std::ceil(maxX - kCoverSlack - 0.5f));
-                const int y1 = int(std::ceil(maxY - kCoverSlack - 0.5f));
-                info.covered = {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-            }
             info.texelForPixel = checkTexels && mapsTexelForPixel(c, q, texW, texH);
         }
     }
 
     // Back to front: what opaque quads and clears drawn later cover is hidden.
-    m_hidden.assign(quads.size(), false);
-    std::vector<bool> clearHidden(commands.size(), false);
+    m_hidden.assign(quads.size(), 0);
+    m_clearHidden.assign(commands.size(), 0);
     bool targetCovered = false;
     for (size_t i = commands.size(); i-- > 0;) {
         const RenderCommand& cmd = commands[i];
         if (cmd.type == CommandType::Clear) {
             // A clear ignores the clip: it wipes the whole target.
-            clearHidden[i] = targetCovered;
+            m_clearHidden[i] = targetCovered;
             m_hiddenClears += targetCovered ? 1 : 0;
             targetCovered = true;
             continue;
@@ -262,16 +268,33 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
         }
         const PixelRect clip =
             m_commandScissor[i] >= 0 ? intersect(m_scissors[size_t(m_commandScissor[i])], m_target) : m_target;
+        // Pixel centres inside the clip, for the quick test of quads off it.
+        const float clipX0 = float(clip.x) + 0.5f - kCoverSlack, clipX1 = float(clip.x + clip.w) - 0.5f + kCoverSlack;
+        const float clipY0 = float(clip.y) + 0.5f - kCoverSlack, clipY1 = float(clip.y + clip.h) - 0.5f + kCoverSlack;
         for (uint32_t k = cmd.firstQuad + cmd.quadCount; k-- > cmd.firstQuad;) {
             const QuadInfo& info = m_info[k];
-            const PixelRect touched = intersect(info.touched, clip);
-            if (targetCovered || info.invisible || empty(touched) || hiddenByOccluders(touched)) {
-                m_hidden[k] = true;
+            bool hidden = targetCovered || info.invisible || empty(clip) || info.maxX < clipX0 || info.minX > clipX1 ||
+                          info.maxY < clipY0 || info.minY > clipY1;
+            if (!hidden && !m_occluders.empty()) {
+                // Pixels whose centres lie in the box, with the snapping slack.
+                const int x0 = ceilToInt(info.minX - 0.5f - kCoverSlack);
+                const int y0 = ceilToInt(info.minY - 0.5f - kCoverSlack);
+                const PixelRect touched{x0, y0, floorToInt(info.maxX - 0.5f + kCoverSlack) + 1 - x0,
+                                        floorToInt(info.maxY - 0.5f + kCoverSlack) + 1 - y0};
+                hidden = hiddenByOccluders(intersect(touched, clip));
+            }
+            if (hidden) {
+                m_hidden[k] = 1;
                 ++m_hiddenQuads;
                 continue;
             }
             if (info.occluder) {
-                const PixelRect covered = intersect(info.covered, clip);
+                // Pixels whose centres lie inside it, with the slack.
+                const int x0 = floorToInt(info.minX + kCoverSlack - 0.5f) + 1;
+                const int y0 = floorToInt(info.minY + kCoverSlack - 0.5f) + 1;
+                const int x1 = ceilToInt(info.maxX - kCoverSlack - 0.5f);
+                const int y1 = ceilToInt(info.maxY - kCoverSlack - 0.5f);
+                const PixelRect covered = intersect({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)}, clip);
                 if (covered == m_target) {
                     targetCovered = true;
                 } else if (!empty(covered)) {
@@ -299,7 +322,7 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
     for (size_t i = 0; i < commands.size(); ++i) {
         const RenderCommand& cmd = commands[i];
         if (cmd.type == CommandType::Clear) {
-            if (!clearHidden[i]) {
+            if (!m_clearHidden[i]) {
                 Step clear;
                 clear.kind = Step::Kind::Clear;
                 clear.clearColor = cmd.clearColor;

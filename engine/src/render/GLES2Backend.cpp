@@ -186,6 +186,7 @@ GLES2Backend::~GLES2Backend() {
 }
 
 void GLES2Backend::bindTarget(RenderTarget* target) {
+    flushClear();
     m_target = RefPtr<RenderTarget>(target);
     glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer() : m_context.frameFramebuffer());
 }
@@ -198,6 +199,22 @@ Size GLES2Backend::targetPixels() const {
 }
 
 void GLES2Backend::clearTarget(const Color4F& color) {
+    // A later clear wipes an earlier one whole, so only the last one waits.
+    m_clearPending = true;
+    m_pendingClear = color;
+}
+
+void GLES2Backend::flushClear() {
+    if (m_clearPending) {
+        m_clearPending = false;
+        // Onto the target it was asked for, whatever was bound since (making a render
+        // target binds its framebuffer).
+        glBindFramebuffer(GL_FRAMEBUFFER, m_target ? m_target->framebuffer() : m_context.frameFramebuffer());
+        clearNow(m_pendingClear);
+    }
+}
+
+void GLES2Backend::clearNow(const Color4F& color) {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -242,17 +259,10 @@ void GLES2Backend::drawQueue(const RenderQueue& queue, const Rect& worldRect, co
     if (!isValid() || worldRect.size.width <= 0 || worldRect.size.height <= 0) {
         return;
     }
-    m_plan.build(queue, worldRect, viewportPixels, targetPixels());
-    execute(worldRect, viewportPixels);
-}
-
-void GLES2Backend::drawFrame(const RenderQueue& queue, const Rect& worldRect, const Rect& viewportPixels,
-                             const Color4F& clear) {
-    if (!isValid() || worldRect.size.width <= 0 || worldRect.size.height <= 0) {
-        clearTarget(clear);
-        return;
-    }
-    m_plan.build(queue, worldRect, viewportPixels, targetPixels(), &clear);
+    // The clear held back goes into the plan, which leaves it out where the queue covers it.
+    const bool clearFirst = m_clearPending;
+    m_clearPending = false;
+    m_plan.build(queue, worldRect, viewportPixels, targetPixels(), clearFirst ? &m_pendingClear : nullptr);
     execute(worldRect, viewportPixels);
 }
 
@@ -324,7 +334,7 @@ void GLES2Backend::execute(const Rect& worldRect, const Rect& viewportPixels) {
             m_scissor = step.scissor;
             applyScissor();
             break;
-        case DrawPlan::Step::Kind::Clear: clearTarget(step.clearColor); break;
+        case DrawPlan::Step::Kind::Clear: clearNow(step.clearColor); break;
         }
     }
     m_clip = false;
@@ -332,12 +342,14 @@ void GLES2Backend::execute(const Rect& worldRect, const Rect& viewportPixels) {
 }
 
 void GLES2Backend::present() {
+    flushClear();
     m_context.swapBuffers();
     m_lastFrameDrawCalls = m_drawCalls;
     m_drawCalls = 0;
 }
 
 bool GLES2Backend::readPixels(Image& out) {
+    flushClear();
     Size size = targetPixels();
     int w = int(size.width);
     int h = int(size.height);
