@@ -50,7 +50,7 @@ long long nanoseconds(Clock::time_point t) {
 // is made after the launch step, while the driver has been loading since before it.
 struct StartupTimes {
     Clock::time_point main = Clock::now();
-    Clock::time_point context, contextReady, drawing, launchStart, launch;
+    Clock::time_point options, context, contextReady, drawing, launchStart, launch;
     bool reported = false;
 
     // After the first frame: its pixels are waited for, so "drawn" means drawn.
@@ -58,10 +58,11 @@ struct StartupTimes {
         glFinish();
         const Clock::time_point drawn = Clock::now();
         reported = true;
-        std::printf("startup: main at %lld ns, context %.2f ms, drawing %.2f ms, launch %.2f ms, first frame %.2f ms, "
-                    "drawn at %lld ns\n",
-                    nanoseconds(main), msBetween(context, contextReady), msBetween(contextReady, drawing),
-                    msBetween(launchStart, launch), msBetween(std::max(launch, drawing), drawn), nanoseconds(drawn));
+        std::printf("startup: main at %lld ns, options %.2f ms, context %.2f ms, drawing %.2f ms, launch %.2f ms, "
+                    "first frame %.2f ms, drawn at %lld ns\n",
+                    nanoseconds(main), msBetween(main, options), msBetween(context, contextReady),
+                    msBetween(contextReady, drawing), msBetween(launchStart, launch),
+                    msBetween(std::max(launch, drawing), drawn), nanoseconds(drawn));
         std::fflush(stdout);
     }
 };
@@ -229,7 +230,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    run.startup.context = Clock::now();
+    run.startup.options = run.startup.context = Clock::now();
     if (wantWindow) {
         WindowSession::Options w;
         w.settingsPath = WindowSettings::defaultPath();
@@ -297,8 +298,9 @@ int main(int argc, char** argv) {
     }
     run.startup.launch = Clock::now();
     if (display.joinable()) {
-        display.join();
+        // What is left of the driver's loading counts to the context.
         run.startup.context = Clock::now();
+        display.join();
         run.headless = HeadlessGLContext::create(headlessWidth, headlessHeight);
         if (!run.headless) {
             std::fprintf(stderr, "glamdrift: no OpenGL ES context, not even a headless one\n");

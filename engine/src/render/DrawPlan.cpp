@@ -33,7 +33,6 @@ int floorToInt(float v) {
     return float(i) > v ? i - 1 : i;
 }
 int ceilToInt(float v) { return -floorToInt(-v); }
-bool whole(float v) { return near(v, std::round(v), kGridSlack); }
 
 // 0 when `e` runs along x, 1 along y, -1 when it is slanted or empty.
 int axisOf(Vec2 e) {
@@ -59,28 +58,51 @@ bool isAxisAlignedRect(const Vec2 (&c)[4]) {
     return a1 >= 0 && a2 >= 0 && a1 != a2 && near(far.x, c[3].x, kGridSlack) && near(far.y, c[3].y, kGridSlack);
 }
 
-// Texels one to one onto pixels: both rectangles axis-aligned, each edge as many texels long
-// as it is pixels, and the corners on whole pixels and whole texels. Every pixel centre then
-// samples a texel centre.
+// Texels one to one onto pixels: the quad's map from pixels to texels moves by whole texels
+// and at most mirrors or turns by quarter turns, so every pixel centre samples a texel centre.
+// Any quad of a sprite drawn so passes (its rectangle, or the pieces of a cut-corner one).
 bool mapsTexelForPixel(const Corners& px, const Quad& q, float texW, float texH) {
-    if (!isAxisAlignedRect(px.p)) {
+    const Vec2 e1 = px.p[1] - px.p[0];
+    const Vec2 e2 = px.p[2] - px.p[0];
+    // Turned by anything but quarter turns, the bottom edge is slanted: the quick way out.
+    if (axisOf(e1) < 0) {
         return false;
     }
     const Vec2 t[4] = {{q.bl.u * texW, q.bl.v * texH},
                        {q.br.u * texW, q.br.v * texH},
                        {q.tl.u * texW, q.tl.v * texH},
                        {q.tr.u * texW, q.tr.v * texH}};
-    if (!isAxisAlignedRect(t)) {
+    const Vec2 t1 = t[1] - t[0];
+    const Vec2 t2 = t[2] - t[0];
+    const float det = e1.x * e2.y - e2.x * e1.y;
+    if (std::fabs(det) < 1e-6f) {
         return false;
     }
-    if (!whole(px.p[0].x) || !whole(px.p[0].y) || !whole(t[0].x) || !whole(t[0].y)) {
+    // The linear part, which must be a whole signed permutation.
+    float m[4] = {(t1.x * e2.y - t2.x * e1.y) / det, (t2.x * e1.x - t1.x * e2.x) / det,
+                  (t1.y * e2.y - t2.y * e1.y) / det, (t2.y * e1.x - t1.y * e2.x) / det};
+    for (float& v : m) {
+        const float r = std::round(v);
+        if (std::fabs(v - r) > 1e-3f || std::fabs(r) > 1) {
+            return false;
+        }
+        v = r;
+    }
+    if (std::fabs(m[0]) + std::fabs(m[1]) != 1 || std::fabs(m[2]) + std::fabs(m[3]) != 1 || m[0] * m[1] != 0 ||
+        (m[0] != 0) == (m[2] != 0)) {
         return false;
     }
-    auto length = [](Vec2 e) { return std::fabs(e.x) + std::fabs(e.y); };
-    const float p1 = length(px.p[1] - px.p[0]);
-    const float p2 = length(px.p[2] - px.p[0]);
-    return whole(p1) && whole(p2) && near(p1, length(t[1] - t[0]), kGridSlack) &&
-           near(p2, length(t[2] - t[0]), kGridSlack);
+    // The shift must be whole texels, and every corner must follow the same map.
+    auto apply = [&](Vec2 p) { return Vec2{m[0] * p.x + m[1] * p.y, m[2] * p.x + m[3] * p.y}; };
+    const Vec2 shift = t[0] - apply(px.p[0]);
+    const Vec2 whole{std::round(shift.x), std::round(shift.y)};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 mapped = apply(px.p[i]) + whole;
+        if (!near(mapped.x, t[i].x, kGridSlack) || !near(mapped.y, t[i].y, kGridSlack)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 DrawPlan::PixelRect intersect(const DrawPlan::PixelRect& a, const DrawPlan::PixelRect& b) {

@@ -7,8 +7,8 @@
 
 #include <GLES2/gl2.h>
 
-#include <atomic>
 #include <algorithm>
+#include <atomic>
 
 namespace engine {
 
