@@ -57,17 +57,15 @@ public:
                 m_corners.push_back(v->pos.x);
                 m_corners.push_back(v->pos.y);
             }
-            // Twice the area of each triangle, in pixels.
-            auto cross = [&](const engine::Vertex& a, const engine::Vertex& b, const engine::Vertex& c) {
-                return std::fabs((b.pos.x - a.pos.x) * (c.pos.y - a.pos.y) - (c.pos.x - a.pos.x) * (b.pos.y - a.pos.y));
-            };
-            m_pixels += 0.5 * (cross(q.bl, q.br, q.tl) + cross(q.tl, q.br, q.tr)) * sx * sy;
+            m_pixels +=
+                (visibleArea(q.bl.pos, q.br.pos, q.tl.pos, world) + visibleArea(q.tl.pos, q.br.pos, q.tr.pos, world)) *
+                sx * sy;
         }
         glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_corners.size() * sizeof(float)), m_corners.data(), GL_STATIC_DRAW);
     }
 
-    // Pixels the captured quads cover, counted once per quad.
+    // Pixels of the frame the captured quads cover, counted once per quad.
     [[nodiscard]] double coveredPixels() const { return m_pixels; }
 
     // Draws the captured quads into the framebuffer bound now and waits for the pixels.
@@ -91,6 +89,47 @@ public:
     }
 
 private:
+    // The area of triangle abc inside `r` (world units): the triangle clipped against each
+    // side of the rectangle in turn.
+    static double visibleArea(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, const engine::Rect& r) {
+        std::vector<engine::Vec2> poly{a, b, c};
+        auto clip = [&poly](auto inside, auto cross) {
+            std::vector<engine::Vec2> out;
+            for (size_t i = 0; i < poly.size(); ++i) {
+                const engine::Vec2 p = poly[i], q = poly[(i + 1) % poly.size()];
+                if (inside(p)) {
+                    out.push_back(p);
+                }
+                if (inside(p) != inside(q)) {
+                    out.push_back(cross(p, q));
+                }
+            }
+            poly = std::move(out);
+        };
+        auto atX = [](float x) {
+            return [x](engine::Vec2 p, engine::Vec2 q) {
+                const float t = (x - p.x) / (q.x - p.x);
+                return engine::Vec2{x, p.y + t * (q.y - p.y)};
+            };
+        };
+        auto atY = [](float y) {
+            return [y](engine::Vec2 p, engine::Vec2 q) {
+                const float t = (y - p.y) / (q.y - p.y);
+                return engine::Vec2{p.x + t * (q.x - p.x), y};
+            };
+        };
+        clip([&](engine::Vec2 p) { return p.x >= r.minX(); }, atX(r.minX()));
+        clip([&](engine::Vec2 p) { return p.x <= r.maxX(); }, atX(r.maxX()));
+        clip([&](engine::Vec2 p) { return p.y >= r.minY(); }, atY(r.minY()));
+        clip([&](engine::Vec2 p) { return p.y <= r.maxY(); }, atY(r.maxY()));
+        double twice = 0;
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const engine::Vec2 p = poly[i], q = poly[(i + 1) % poly.size()];
+            twice += double(p.x) * q.y - double(q.x) * p.y;
+        }
+        return std::fabs(twice) / 2;
+    }
+
     static GLuint compile(GLenum type, const char* source) {
         GLuint s = glCreateShader(type);
         glShaderSource(s, 1, &source, nullptr);

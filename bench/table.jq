@@ -14,11 +14,11 @@
       | (named("BM_SdlRendererSprites/\($fill)/sprites:\($n)/interleaved:\($i)") | .[$counter]) as $s
       | [$e, $s, (if $e != null and $s != null and $s != 0 then $e / $s else null end)];
   ([["scene (960 x 640)", "frame ms", "replay ms", "fill-only", "vs fill", "draws", "overdraw"],
-    [17, 9, 9, 9, 8, 5, 8]] | row(.[0]; .[1])),
-  (["Logo", "Title", "OfficeNewGame", "OfficeAgency", "Camera", "PhotoResult", "PhotoFrames", "FrameEditor"][] as $s
-   | named("BM_\($s)Frame") as $b
+    [24, 9, 9, 9, 8, 5, 8]] | row(.[0]; .[1])),
+  ($all[] | select(.name | test("^BM_[A-Za-z]+Frame(/|$)")) | select(.name | test("^BM_LaunchToFirstFrame") | not)
+   | . as $b | ($b.name | sub("^BM_"; "") | sub("Frame"; "") | sub("/iterations:[0-9]+"; "") | sub("/manual_time$"; "")) as $s
    | [[$s, ($b.real_time | ms), ($b.replay_ms | ms), ($b.fill_ms | ms), ($b.vs_fill | ratio),
-       ($b.draw_calls | num), ($b.overdraw | ratio)], [17, 9, 9, 9, 8, 5, 8]] | row(.[0]; .[1])),
+       ($b.draw_calls | num), ($b.overdraw | ms)], [24, 9, 9, 9, 8, 5, 8]] | row(.[0]; .[1])),
   "  (replay: the frame's queue drawn again by the backend alone; fill-only: its quads as flat fill)",
   "",
   (named("BM_LaunchToFirstFrame") as $b
@@ -35,5 +35,5 @@
   "  (main-thread CPU time per sprite and frame)",
   "",
   "other benchmarks (ms of real time per iteration):",
-  ($all[] | select(.name | test("^BM_(EngineSprites|SdlRendererSprites|LaunchToFirstFrame|[A-Za-z]+Frame/)") | not)
+  ($all[] | select(.name | test("^BM_(EngineSprites|SdlRendererSprites|[A-Za-z]+Frame(/|$))") | not)
    | "  \(.name | pad(58)) \((.real_time * (if .time_unit == "ns" then 1e-6 elif .time_unit == "us" then 1e-3 elif .time_unit == "s" then 1e3 else 1 end)) | ms)")
