@@ -19,6 +19,7 @@
 #include "SaveWriter.h"
 #include "common/GameTags.h"
 #include "dress/DressRoom.h"
+#include "makeup/MakeupRoom.h"
 #include "office/PopupLayer.h"
 #include "shell/GameApplication.h"
 #include "shell/SceneFactory.h"
@@ -43,6 +44,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -223,7 +225,8 @@ void BM_OfficeAgencyFrame(benchmark::State& state) {
     });
 }
 
-// A game past its tutorial with model 3, in the office, then its fitting button.
+// A game past its tutorial with model 3, in the office, then its fitting button; the model
+// select is skipped as on the way back from the hair room, so the room itself is measured.
 void reachMakeupRoom(FrameDriver& driver) {
     driver.advance(kTitleAt);
     driver.tap(kStartButton);
@@ -232,6 +235,7 @@ void reachMakeupRoom(FrameDriver& driver) {
     dm->tutorialActive = 0;
     dm->currentModel = 3;
     dm->models[3].hired = 1;
+    dm->hairRoomVisited = 1;
     driver.tap(kFittingButton);
     driver.advance(1);
 }
@@ -251,6 +255,10 @@ void BM_MakeupRoomPaintingFrame(benchmark::State& state) {
             driver.step();
             driver.touchMove(0, kBrowStart);
             driver.step();
+            // The stroke must be under way, or the painting is not what gets measured.
+            Scene* scene = Director::getInstance()->getRunningScene();
+            auto* room = scene ? dynamic_cast<MakeupRoom*>(scene->getChildByTag(kMakeupRoomTag)) : nullptr;
+            if (!room || !room->revealTexture || !room->revealTexture->isVisible()) std::abort();
         },
         [](FrameDriver& driver, int frame) {
             // Back and forth along the brow, 2 points a frame.

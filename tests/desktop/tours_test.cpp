@@ -68,7 +68,8 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
     EXPECT_NE(said.find("screenshots are in " + (out / "new-game").string() + "/, " + (out / "agency").string() +
                         "/, " + (out / "styling").string() + "/, " + (out / "runway").string() + "/, " +
                         (out / "photo-studio").string() + "/ and " + (out / "photo-restart").string() +
-                        "/, the dress rooms' in " + (out / "dress-*").string() + "/, the popups' in "),
+                        "/, the dress rooms' in " + (out / "dress-*").string() + "/, the popups' in " +
+                        (out / "popups").string()),
               std::string::npos)
         << said;
     for (const char* shot : {"new-game/logo1.png",
@@ -91,7 +92,14 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
                              "styling/hair-hiphop-picker.png",
                              "styling/hair-hiphop.png",
                              "styling/dress-room.png",
+                             "runway/show-popup.png",
+                             "runway/makeup-reward.png",
+                             "runway/dress-room.png",
+                             "runway/finalize.png",
                              "runway/opening.png",
+                             "runway/bar-sliding.png",
+                             "runway/reward.png",
+                             "runway/counting.png",
                              "runway/runway.png",
                              "runway/flash.png",
                              "runway/saving.png",
@@ -158,8 +166,10 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
     // Each theme's dress room: every tab was opened, and the tabs that dress the face zoomed
     // the model in (the left of the screen changes from the small whole model to the face).
     const std::vector<std::pair<std::string, std::vector<std::string>>> rooms = {
-        {"dress-couture", {"dress-tab", "dress-worn", "jewel-tab", "mask-tab", "shoes-tab", "crown-tab", "outfit"}},
-        {"dress-jeans", {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "glasses-tab", "bag-tab", "outfit"}},
+        {"dress-couture",
+         {"dress-tab", "complete-notice", "dress-worn", "jewel-tab", "mask-tab", "shoes-tab", "crown-tab", "outfit"}},
+        {"dress-jeans",
+         {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "glasses-tab", "bag-tab", "outfit", "finalize"}},
         {"dress-hiphop",
          {"dress-tab", "dress-worn", "jewel-tab", "shoes-tab", "glasses-tab", "bag-tab", "hat-tab", "outfit"}},
         {"dress-punk",
@@ -180,22 +190,40 @@ TEST(Tours, HeadlessRunShowsTheOfficesTheStylingRoomsTheRunwayAndThePhotoStudio)
         EXPECT_LT(differingPixels(dressed, outfit, 20, 140, 340, 640), 4000) << room;
         EXPECT_GT(differingPixels(dressed, outfit, 20, 140, 340, 640), 100) << room;
     }
-    // The runway: the flash whitens the whole stage; while the picture is saved the buttons
-    // (bottom right) are gone, and they are back once it is; home leads to the office, which
-    // pays the photo quest into its coin counter.
-    Image runway, flash, showSaving, showSaved, after, paid;
+    // The runway, reached from the dress room's finalize question; the flash whitens the whole
+    // stage; while the picture is saved the buttons (bottom right) are gone, and they are back
+    // once it is; home leads to the office, which pays the photo quest into its coin counter.
+    Image finalize, runway, flash, showSaving, showSaved, after, paid;
+    ASSERT_TRUE(finalize.initWithFile((out / "runway/finalize.png").string()));
     ASSERT_TRUE(runway.initWithFile((out / "runway/runway.png").string()));
     ASSERT_TRUE(flash.initWithFile((out / "runway/flash.png").string()));
     ASSERT_TRUE(showSaving.initWithFile((out / "runway/saving.png").string()));
     ASSERT_TRUE(showSaved.initWithFile((out / "runway/saved.png").string()));
     ASSERT_TRUE(after.initWithFile((out / "runway/office.png").string()));
+    EXPECT_GT(differingPixels(finalize, runway, 0, 0, 960, 640), 40000);
     EXPECT_GT(differingPixels(runway, flash, 0, 0, 960, 640), 40000);
     EXPECT_GT(differingPixels(runway, showSaving, 700, 540, 940, 620), 1000);
     EXPECT_LT(differingPixels(runway, showSaved, 700, 540, 940, 620), 100);
     EXPECT_GT(differingPixels(showSaved, after, 0, 0, 960, 640), 40000);
+    // The stored picture is the runway without its buttons and without the flash.
+    Image stored;
+    ASSERT_TRUE(stored.initWithFile((out / "runway/saved-picture.png").string()));
+    EXPECT_GT(differingPixels(runway, stored, 700, 540, 940, 620), 1000);
+    EXPECT_LT(differingPixels(runway, stored, 0, 180, 960, 520), 3000);
     ASSERT_TRUE(paid.initWithFile((out / "runway/office-rewarded.png").string()));
     EXPECT_GT(differingPixels(after, paid, 280, 5, 360, 45), 20);
 
+    // The complete button's popups stand over the middle of the room; the notice's OK closed it.
+    Image bare, notice, gown, dressFinalize;
+    ASSERT_TRUE(bare.initWithFile((out / "dress-couture/dress-tab.png").string()));
+    ASSERT_TRUE(notice.initWithFile((out / "dress-couture/complete-notice.png").string()));
+    ASSERT_TRUE(gown.initWithFile((out / "dress-couture/dress-worn.png").string()));
+    ASSERT_TRUE(dressFinalize.initWithFile((out / "dress-jeans/finalize.png").string()));
+    EXPECT_GT(differingPixels(bare, notice, 280, 240, 680, 400), 3000);
+    EXPECT_LT(differingPixels(bare, gown, 380, 260, 580, 380), 2000);
+    Image jeansOutfit;
+    ASSERT_TRUE(jeansOutfit.initWithFile((out / "dress-jeans/outfit.png").string()));
+    EXPECT_GT(differingPixels(jeansOutfit, dressFinalize, 280, 240, 680, 400), 3000);
     // The photo studio: the pose changed the camera view, the switch brought another picture,
     // the save hid the buttons, and the framed photo hangs on the wall again after a restart
     // where the agency's office shows the placeholder.

@@ -289,6 +289,7 @@ TEST_F(HairRoomTest, TheThemePopupRebuildsThePicker) {
     h->step();
     EXPECT_FALSE(h->find(kPopupLayerTag));
     EXPECT_EQ(dm->currentTheme, 1);
+    EXPECT_FALSE(before->getParent()) << "the old picker is gone";
     EXPECT_NE(room->hairLayer, before.get());
     EXPECT_EQ(h->findAll(kHairPickerTag).size(), 1u);
     EXPECT_EQ(room->hairLayer->pageCount(), 2);

@@ -3,9 +3,9 @@
 # window). Without a display it plays the tours of this folder headless and says where their
 # screenshots are: a new game from its logos to its office, the office of a game further on,
 # a free fitting from the office through the makeup and hair rooms into the dress room, the
-# dress room of each theme with every tab open, the photo studio, and the office and its
-# popups in English and Korean; the saves of the later tours are written first by savegen
-# through the game's own store.
+# dress room of each theme with every tab open, a styling run onto the runway with its reward
+# and a saved photo, the photo studio, and the office and its popups in English and Korean;
+# the saves of the later tours are written first by savegen through the game's own store.
 set -euo pipefail
 
 build=${1:?usage: run.sh BUILD_DIR [glamdrift options]}
@@ -57,9 +57,15 @@ for theme in couture:0 jeans:1 hiphop:2 punk:3 wedding:4; do
     save "$name" --model 3 --coins 1250 --diamonds 15 --level 7 --progress 40 --theme "${theme##*:}"
     tour "$name" "$name" --start-scene dress-room
 done
-# There is no way yet from the rooms to the runway, so this tour goes straight there.
-save runway --model 0 --coins 300 --level 2 --progress 40
-tour runway runway --start-scene show
+# A styling run from the office's show button through the three rooms onto the runway.
+save runway --model 0 --coins 300 --level 2
+tour runway
+# The runway picture the camera button stored for the player, beside the screenshots.
+shown=$(ls "$out/data/runway/pictures/"glamdrift-*.png 2>/dev/null | head -n 1 || true)
+if [ -n "$shown" ]; then
+    cp "$shown" "$out/runway/saved-picture.png"
+    echo "saved picture: $out/runway/saved-picture.png"
+fi
 
 # The photo studio: the camera over real photographs (the ones beside the project when they
 # are there, else the built-in pictures), the result and its save, the frames with the album's
