@@ -277,3 +277,75 @@ TEST_F(DrawPlanTest, RunsStayAsFewAsTheQueueHadAndJoinAcrossHiddenOnes) {
     EXPECT_EQ(d[0]->quadCount, 2u);
     EXPECT_EQ(m_plan.quads()[1].bl.pos, Vec2(100, 10));
 }
+
+TEST_F(DrawPlanTest, ARunJoinsAnEarlierOneOfItsKindOnlyOverPixelsNothingBetweenTouched) {
+    RefPtr<Texture> textures[3] = {texture(8, 8, 128), texture(8, 8, 128), texture(8, 8, 128)};
+    struct Put {
+        int texture;
+        Rect at; // points, two pixels each
+        bool clipped = false;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Put> puts;
+        std::vector<int> drawTextures; // the texture of each draw, in order
+    };
+    const Rect clipRect(0, 0, 240, 320);
+    const Case cases[] = {
+        {"apart", {{0, {10, 10, 4, 4}}, {1, {100, 100, 4, 4}}, {0, {200, 10, 4, 4}}}, {0, 1}},
+        {"three kinds apart",
+         {{0, {10, 10, 4, 4}},
+          {1, {60, 10, 4, 4}},
+          {2, {110, 10, 4, 4}},
+          {0, {160, 10, 4, 4}},
+          {1, {210, 10, 4, 4}},
+          {2, {260, 10, 4, 4}}},
+         {0, 1, 2}},
+        {"over what came between", {{0, {10, 10, 4, 4}}, {1, {100, 100, 4, 4}}, {0, {102, 102, 4, 4}}}, {0, 1, 0}},
+        {"a chain of overlaps", {{0, {10, 10, 4, 4}}, {1, {12, 12, 4, 4}}, {0, {14, 14, 4, 4}}}, {0, 1, 0}},
+        // The first of the kind is fine to join, the place between is not: b is drawn over a
+        // there, and the last a must go over b.
+        {"under a later overlap",
+         {{0, {10, 10, 4, 4}}, {1, {100, 100, 4, 4}}, {1, {200, 10, 4, 4}}, {0, {201, 11, 4, 4}}},
+         {0, 1, 0}},
+        {"another clip", {{0, {10, 10, 4, 4}, true}, {1, {100, 100, 4, 4}}, {0, {200, 10, 4, 4}}}, {0, 1, 0}},
+        {"the same clip", {{0, {10, 10, 4, 4}, true}, {1, {100, 100, 4, 4}}, {0, {200, 10, 4, 4}, true}}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RenderQueue q;
+        for (const Put& p : c.puts) {
+            if (p.clipped) {
+                q.pushScissor(clipRect);
+            }
+            q.addQuad(textures[p.texture].get(), BlendFunc::alphaPremultiplied(), rectQuad(p.at));
+            if (p.clipped) {
+                q.popScissor();
+            }
+        }
+        const DrawPlan& made = plan(q, false);
+        std::vector<const DrawPlan::Step*> d = draws(made);
+        ASSERT_EQ(d.size(), c.drawTextures.size());
+        // Every quad is drawn once, with its own texture, and each kind keeps its own order.
+        std::vector<std::vector<Vec2>> seen(3), wanted(3);
+        for (const Put& p : c.puts) {
+            wanted[size_t(p.texture)].push_back({p.at.minX(), p.at.minY()});
+        }
+        for (size_t i = 0; i < d.size(); ++i) {
+            EXPECT_EQ(d[i]->texture, textures[c.drawTextures[i]].get()) << "draw " << i;
+            for (uint32_t k = d[i]->firstQuad; k < d[i]->firstQuad + d[i]->quadCount; ++k) {
+                seen[size_t(c.drawTextures[i])].push_back(made.quads()[k].bl.pos);
+            }
+        }
+        EXPECT_EQ(seen, wanted);
+        // A clip step before every draw whose clip differs from the one before it.
+        bool clip = false;
+        for (const DrawPlan::Step& s : made.steps()) {
+            if (s.kind == Kind::Scissor) {
+                clip = s.clip;
+            } else if (s.kind == Kind::Draw) {
+                EXPECT_EQ(clip, s.clip);
+            }
+        }
+    }
+}

@@ -198,8 +198,9 @@ TEST_F(GLES2BackendTest, OneDrawCallPerCommandCountedPerFrame) {
     for (int i = 0; i < 5; ++i) {
         q.addQuad(a.get(), BlendFunc::alphaPremultiplied(), rectQuad({float(i), 0, 1, 1}, {255, 255, 255, 255}));
     }
-    q.addQuad(b.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 2, 1, 1}, {255, 255, 255, 255}));
-    q.addQuad(a.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 4, 1, 1}, {255, 255, 255, 255}));
+    // The last `a` goes over `b`, so it cannot join the first run.
+    q.addQuad(b.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 2, 2, 2}, {255, 255, 255, 255}));
+    q.addQuad(a.get(), BlendFunc::alphaPremultiplied(), rectQuad({1, 3, 2, 2}, {255, 255, 255, 255}));
     ASSERT_EQ(q.drawCallCount(), 3u);
     m_backend->drawQueue(q, Rect(0, 0, kW, kH), Rect(0, 0, kW, kH));
     EXPECT_EQ(m_backend->currentFrameDrawCalls(), 3u);
@@ -415,4 +416,42 @@ TEST_F(GLES2BackendTest, AClearHeldBackLandsOnItsOwnTargetWhateverIsBoundMeanwhi
     Image frame;
     ASSERT_TRUE(m_backend->readPixels(frame));
     EXPECT_EQ(frame.pixelAt(10, 10), (Color4B{255, 0, 0, 255}));
+}
+
+TEST_F(GLES2BackendTest, RunsJoinedAcrossOthersDrawWhatTheQueueDrawsInOrder) {
+    // Red, green and blue squares, half see-through, alternating: overlapping in a row, whose
+    // order must hold, and each on a spot of its own, where runs may join.
+    const uint8_t red[] = {255, 0, 0, 160}, green[] = {0, 255, 0, 160}, blue[] = {0, 0, 255, 160};
+    const uint8_t* colours[3] = {red, green, blue};
+    RefPtr<Texture> textures[3];
+    for (int i = 0; i < 3; ++i) {
+        Image img;
+        img.initWithRawData(colours[i], 1, 1, false);
+        textures[i] = Texture::createWithImage(img);
+    }
+    const Color4B white{255, 255, 255, 255};
+    RenderQueue q;
+    for (int i = 0; i < 9; ++i) {
+        q.addQuad(textures[i % 3].get(), BlendFunc::alphaPremultiplied(), rectQuad({float(i * 3), 2, 5, 5}, white));
+    }
+    for (int i = 0; i < 9; ++i) {
+        q.addQuad(textures[i % 3].get(), BlendFunc::alphaPremultiplied(),
+                  rectQuad({float(40 + (i % 3) * 8), float(2 + (i / 3) * 8), 6, 6}, white));
+    }
+    ASSERT_EQ(q.drawCallCount(), 18u);
+    const Image got = draw(q);
+    EXPECT_LT(m_backend->lastPlan().drawCount(), q.drawCallCount()) << "the spots joined their runs";
+
+    // Each command drawn as a queue of its own, which nothing can join: the picture wanted.
+    m_backend->clearTarget({0, 0, 0, 1});
+    for (const RenderCommand& cmd : q.commands()) {
+        RenderQueue single;
+        for (uint32_t k = cmd.firstQuad; k < cmd.firstQuad + cmd.quadCount; ++k) {
+            single.addQuad(cmd.texture, cmd.blend, q.quads()[k]);
+        }
+        m_backend->drawQueue(single, Rect(0, 0, kW, kH), Rect(0, 0, kW, kH));
+    }
+    Image wanted;
+    ASSERT_TRUE(m_backend->readPixels(wanted));
+    EXPECT_EQ(compare(got, wanted).pixels, 0u);
 }

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 using namespace engine;
 
@@ -154,18 +155,23 @@ TEST(SpritePixels, OpacityCascadesFromTheParentAndTextureRectsPickTheirPart) {
 TEST(SpriteBatching, DrawCallsFollowRunsOfTextureAndBlend) {
     struct Case {
         const char* layout; // one letter per sprite: texture a or b; upper case = additive blend
-        size_t drawCalls;
+        float spacing;      // the sprites are 20 points wide: under 20 each overlaps the next
+        size_t queueDraws;  // runs of one texture and blend in the queue
+        size_t frameDraws;  // what the frame draws: a run joins an earlier one of its kind when
+                            // nothing drawn in between shares a pixel with it
     };
     const Case cases[] = {
-        {"aaaa", 1}, {"aabb", 2}, {"abab", 4}, {"aaAa", 3}, {"aaaabbbbaaaa", 3}, {"", 0},
+        {"aaaa", 15, 1, 1}, {"aabb", 15, 2, 2},         {"abab", 15, 4, 4},
+        {"aaAa", 15, 3, 3}, {"aaaabbbbaaaa", 15, 3, 3}, {"", 15, 0, 0},
+        {"abab", 30, 4, 2}, {"aaAa", 30, 3, 2},         {"aaaabbbbaaaa", 30, 3, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.layout);
+        SCOPED_TRACE(std::string(c.layout) + " every " + std::to_string(int(c.spacing)));
         auto h = bootScene([&](Scene* scene) {
             Texture* a = markedTexture("test:a");
             Texture* b = markedTexture("test:b");
             float x = 20;
-            for (const char* p = c.layout; *p; ++p, x += 30) {
+            for (const char* p = c.layout; *p; ++p, x += c.spacing) {
                 RefPtr<Sprite> s = Sprite::createWithTexture(std::tolower(*p) == 'a' ? a : b);
                 if (std::isupper(*p)) {
                     s->setBlendFunc(BlendFunc::additive());
@@ -175,8 +181,8 @@ TEST(SpriteBatching, DrawCallsFollowRunsOfTextureAndBlend) {
             }
         });
         h->step();
-        EXPECT_EQ(h->lastQueueDrawCalls(), c.drawCalls);
-        EXPECT_EQ(h->lastFrameDrawCalls(), c.drawCalls);
+        EXPECT_EQ(h->lastQueueDrawCalls(), c.queueDraws);
+        EXPECT_EQ(h->lastFrameDrawCalls(), c.frameDraws);
     }
 }
 

@@ -24,7 +24,10 @@ class Texture;
 //   - a draw whose corners are all opaque white is marked untinted: the texel is the colour,
 //     with no multiply per pixel;
 //   - a quad that cannot change a pixel (fully transparent under a blend that then keeps
-//     what is there) is left out.
+//     what is there) is left out;
+//   - a run that draws as an earlier run does (texture, blend and the choices above) joins
+//     it when no pixel it may touch was touched by anything drawn in between, so queues that
+//     alternate textures over separate places take a draw call per texture, not per break.
 // Every such choice leaves the picture as it was. The plan needs no GL context, so tests can
 // read it.
 class DrawPlan {
@@ -48,7 +51,7 @@ public:
         bool tinted = true;         // false: every corner is opaque white
         uint32_t firstQuad = 0;
         uint32_t quadCount = 0;
-        bool clip = false;
+        bool clip = false; // a Scissor step's, and the clip a Draw is drawn under
         PixelRect scissor;
         Color4F clearColor;
     };
@@ -76,8 +79,28 @@ private:
         bool tinted;
         bool texelForPixel;
     };
+    // A draw (or a clear) as laid out, before it becomes steps.
+    struct Run {
+        bool clear = false;
+        Color4F clearColor;
+        const Texture* texture = nullptr;
+        BlendFunc blend;
+        bool blended = true;
+        bool texelForPixel = false;
+        bool tinted = true;
+        bool clip = false;
+        PixelRect scissor;
+        uint32_t firstQuad = 0;
+        uint32_t quadCount = 0;
+        [[nodiscard]] bool sameDraw(const Run& o) const;
+    };
     bool hiddenByOccluders(const PixelRect& r) const;
     void addOccluder(const PixelRect& r);
+    [[nodiscard]] PixelRect clipOf(const Run& run) const;
+    [[nodiscard]] PixelRect cellsOf(size_t shown) const;
+    void startGrid();
+    void markCells(size_t from, size_t to);
+    [[nodiscard]] bool untouchedSince(size_t firstShown, const PixelRect& clip, uint32_t run) const;
 
     std::vector<Step> m_steps;
     std::vector<Quad> m_visible;
@@ -90,6 +113,15 @@ private:
     std::vector<PixelRect> m_scissors;
     std::vector<PixelRect> m_occluders;
     PixelRect m_target;
+    std::vector<Run> m_runs;
+    std::vector<uint32_t> m_order;   // the quads that show, in queue order
+    std::vector<uint32_t> m_quadRun; // the run each of them is drawn in
+    std::vector<uint32_t> m_latest;  // runs that may still be joined, oldest first
+    std::vector<uint32_t> m_cursor;
+    // Per square of kCellPixels, 1 + the latest run that may touch it, once a join is asked for.
+    std::vector<uint32_t> m_cells;
+    int m_gridW = 0, m_gridH = 0;
+    bool m_gridOn = false;
     size_t m_hiddenQuads = 0;
     size_t m_hiddenClears = 0;
 };

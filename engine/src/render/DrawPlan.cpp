@@ -18,6 +18,10 @@ constexpr float kCoverSlack = 1.0f / 128;
 constexpr float kGridSlack = 1.0f / 1024;
 // Opaque quads remembered as occluders; a scene has a handful of opaque layers.
 constexpr size_t kMaxOccluders = 8;
+// Runs a command may join, the latest of each draw state, and the side of the squares in
+// which the plan remembers the latest run drawn there (coarse, so on the safe side).
+constexpr size_t kMaxRunsToJoin = 16;
+constexpr int kCellPixels = 16;
 
 struct Corners {
     Vec2 p[4]; // bl, br, tl, tr in target pixels
@@ -119,6 +123,14 @@ bool contains(const DrawPlan::PixelRect& outer, const DrawPlan::PixelRect& inner
 }
 
 bool empty(const DrawPlan::PixelRect& r) { return r.w <= 0 || r.h <= 0; }
+
+// The pixels whose centres lie in a box of target pixels, with the snapping slack: every
+// pixel a quad inside the box may draw.
+DrawPlan::PixelRect touchedPixels(float minX, float minY, float maxX, float maxY) {
+    const int x0 = ceilToInt(minX - 0.5f - kCoverSlack);
+    const int y0 = ceilToInt(minY - 0.5f - kCoverSlack);
+    return {x0, y0, floorToInt(maxX - 0.5f + kCoverSlack) + 1 - x0, floorToInt(maxY - 0.5f + kCoverSlack) + 1 - y0};
+}
 
 bool white(Color4B c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
 bool clear(Color4B c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0; }
@@ -298,12 +310,7 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
             bool hidden = targetCovered || info.invisible || empty(clip) || info.maxX < clipX0 || info.minX > clipX1 ||
                           info.maxY < clipY0 || info.minY > clipY1;
             if (!hidden && !m_occluders.empty()) {
-                // Pixels whose centres lie in the box, with the snapping slack.
-                const int x0 = ceilToInt(info.minX - 0.5f - kCoverSlack);
-                const int y0 = ceilToInt(info.minY - 0.5f - kCoverSlack);
-                const PixelRect touched{x0, y0, floorToInt(info.maxX - 0.5f + kCoverSlack) + 1 - x0,
-                                        floorToInt(info.maxY - 0.5f + kCoverSlack) + 1 - y0};
-                hidden = hiddenByOccluders(intersect(touched, clip));
+                hidden = hiddenByOccluders(intersect(touchedPixels(info.minX, info.minY, info.maxX, info.maxY), clip));
             }
             if (hidden) {
                 m_hidden[k] = 1;
@@ -337,18 +344,26 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
         }
     }
 
-    // Front to back again: the steps, with only the quads that show.
-    const bool copy = m_hiddenQuads > 0;
-    m_quads = copy ? &m_visible : &quads;
-    int clipNow = -1;
+    // Front to back again: the runs, with only the quads that show. A command whose draw
+    // state matches an earlier run joins that run when none of its pixels is touched by what
+    // was drawn since (the picture cannot tell the order of quads that share no pixel), which
+    // spares a draw call per break in a queue that alternates textures.
+    m_runs.clear();
+    m_order.clear();
+    m_quadRun.clear();
+    m_latest.clear();
+    m_gridOn = false;
+    bool moved = false;
     for (size_t i = 0; i < commands.size(); ++i) {
         const RenderCommand& cmd = commands[i];
         if (cmd.type == CommandType::Clear) {
             if (!m_clearHidden[i]) {
-                Step clear;
-                clear.kind = Step::Kind::Clear;
+                Run clear;
+                clear.clear = true;
                 clear.clearColor = cmd.clearColor;
-                m_steps.push_back(clear);
+                m_runs.push_back(clear);
+                // Nothing joins a run across a clear.
+                m_latest.clear();
             }
             continue;
         }
@@ -357,8 +372,7 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
         }
         // A run is drawn unblended, or sampled nearest, only when every quad of it that shows
         // allows it: splitting the run would cost a draw call.
-        const uint32_t first = copy ? uint32_t(m_visible.size()) : cmd.firstQuad;
-        uint32_t count = 0;
+        const size_t firstShown = m_order.size();
         bool opaque = true;
         bool texelForPixel = true;
         bool tinted = false;
@@ -366,47 +380,177 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
             if (m_hidden[k]) {
                 continue;
             }
-            if (copy) {
-                m_visible.push_back(quads[k]);
-            }
+            m_order.push_back(k);
             opaque = opaque && m_info[k].opaque;
             texelForPixel = texelForPixel && m_info[k].texelForPixel;
             tinted = tinted || m_info[k].tinted;
-            ++count;
         }
-        if (count == 0) {
+        if (m_order.size() == firstShown) {
             continue;
         }
-        if (m_commandScissor[i] != clipNow) {
-            clipNow = m_commandScissor[i];
+        Run run;
+        run.texture = cmd.texture;
+        run.blend = cmd.blend;
+        run.blended = !opaque;
+        run.texelForPixel = texelForPixel;
+        run.tinted = tinted;
+        run.clip = m_commandScissor[i] >= 0;
+        run.scissor = run.clip ? m_scissors[size_t(m_commandScissor[i])] : PixelRect{};
+        const PixelRect clip = clipOf(run);
+
+        uint32_t into = uint32_t(m_runs.size());
+        const bool afterLast = !m_runs.empty() && m_runs.back().sameDraw(run);
+        if (afterLast) {
+            into = uint32_t(m_runs.size()) - 1;
+        } else {
+            auto found =
+                std::find_if(m_latest.rbegin(), m_latest.rend(), [&](uint32_t r) { return m_runs[r].sameDraw(run); });
+            if (found != m_latest.rend()) {
+                if (!m_gridOn) {
+                    startGrid();
+                }
+                if (untouchedSince(firstShown, clip, *found)) {
+                    into = *found;
+                    moved = true;
+                }
+            }
+        }
+        if (into == m_runs.size()) {
+            m_runs.push_back(run);
+            auto same =
+                std::find_if(m_latest.begin(), m_latest.end(), [&](uint32_t r) { return m_runs[r].sameDraw(run); });
+            if (same != m_latest.end()) {
+                m_latest.erase(same);
+            } else if (m_latest.size() >= kMaxRunsToJoin) {
+                m_latest.erase(m_latest.begin());
+            }
+            m_latest.push_back(into);
+        }
+        m_runs[into].quadCount += uint32_t(m_order.size() - firstShown);
+        m_quadRun.resize(m_order.size(), into);
+        if (m_gridOn) {
+            markCells(firstShown, m_order.size());
+        }
+    }
+
+    // The quads laid out run by run: the queue's own when none was left out or moved.
+    const bool copy = m_hiddenQuads > 0 || moved;
+    m_quads = copy ? &m_visible : &quads;
+    uint32_t next = 0;
+    for (Run& run : m_runs) {
+        run.firstQuad = next;
+        next += run.quadCount;
+    }
+    if (copy) {
+        m_visible.resize(m_order.size());
+        m_cursor.resize(m_runs.size());
+        for (size_t r = 0; r < m_runs.size(); ++r) {
+            m_cursor[r] = m_runs[r].firstQuad;
+        }
+        for (size_t n = 0; n < m_order.size(); ++n) {
+            m_visible[m_cursor[m_quadRun[n]]++] = quads[m_order[n]];
+        }
+    }
+    bool clipNow = false;
+    PixelRect scissorNow;
+    for (const Run& run : m_runs) {
+        if (run.clear) {
+            Step clear;
+            clear.kind = Step::Kind::Clear;
+            clear.clearColor = run.clearColor;
+            m_steps.push_back(clear);
+            continue;
+        }
+        if (run.clip != clipNow || (run.clip && !(run.scissor == scissorNow))) {
+            clipNow = run.clip;
+            scissorNow = run.scissor;
             Step clip;
             clip.kind = Step::Kind::Scissor;
-            clip.clip = clipNow >= 0;
-            clip.scissor = clipNow >= 0 ? m_scissors[size_t(clipNow)] : PixelRect{};
+            clip.clip = clipNow;
+            clip.scissor = run.scissor;
             m_steps.push_back(clip);
-        }
-        // Hidden quads between two runs of one texture let them join into one draw.
-        const bool blended = !opaque;
-        if (!m_steps.empty()) {
-            Step& last = m_steps.back();
-            if (last.kind == Step::Kind::Draw && last.texture == cmd.texture && last.blend == cmd.blend &&
-                last.blended == blended && last.texelForPixel == texelForPixel && last.tinted == tinted &&
-                last.firstQuad + last.quadCount == first) {
-                last.quadCount += count;
-                continue;
-            }
         }
         Step draw;
         draw.kind = Step::Kind::Draw;
-        draw.texture = cmd.texture;
-        draw.blend = cmd.blend;
-        draw.blended = blended;
-        draw.texelForPixel = texelForPixel;
-        draw.tinted = tinted;
-        draw.firstQuad = first;
-        draw.quadCount = count;
+        draw.texture = run.texture;
+        draw.blend = run.blend;
+        draw.blended = run.blended;
+        draw.texelForPixel = run.texelForPixel;
+        draw.tinted = run.tinted;
+        draw.firstQuad = run.firstQuad;
+        draw.quadCount = run.quadCount;
+        draw.clip = run.clip;
+        draw.scissor = run.scissor;
         m_steps.push_back(draw);
     }
+}
+
+bool DrawPlan::Run::sameDraw(const Run& o) const {
+    return !clear && !o.clear && texture == o.texture && blend == o.blend && blended == o.blended &&
+           texelForPixel == o.texelForPixel && tinted == o.tinted && clip == o.clip && (!clip || scissor == o.scissor);
+}
+
+DrawPlan::PixelRect DrawPlan::clipOf(const Run& run) const {
+    return run.clip ? intersect(run.scissor, m_target) : m_target;
+}
+
+DrawPlan::PixelRect DrawPlan::cellsOf(size_t shown) const {
+    const QuadInfo& info = m_info[m_order[shown]];
+    const PixelRect touched =
+        intersect(touchedPixels(info.minX, info.minY, info.maxX, info.maxY), clipOf(m_runs[m_quadRun[shown]]));
+    if (empty(touched)) {
+        return {};
+    }
+    const int cx0 = touched.x / kCellPixels;
+    const int cy0 = touched.y / kCellPixels;
+    const int cx1 = (touched.x + touched.w - 1) / kCellPixels;
+    const int cy1 = (touched.y + touched.h - 1) / kCellPixels;
+    return {cx0, cy0, cx1 - cx0 + 1, cy1 - cy0 + 1};
+}
+
+void DrawPlan::startGrid() {
+    m_gridOn = true;
+    m_gridW = std::max(1, (m_target.w + kCellPixels - 1) / kCellPixels);
+    m_gridH = std::max(1, (m_target.h + kCellPixels - 1) / kCellPixels);
+    m_cells.assign(size_t(m_gridW) * size_t(m_gridH), 0);
+    // What was placed before the first chance to join.
+    markCells(0, m_quadRun.size());
+}
+
+void DrawPlan::markCells(size_t from, size_t to) {
+    for (size_t n = from; n < to; ++n) {
+        const PixelRect c = cellsOf(n);
+        const uint32_t mark = m_quadRun[n] + 1;
+        for (int y = c.y; y < c.y + c.h; ++y) {
+            uint32_t* row = &m_cells[size_t(y) * size_t(m_gridW)];
+            for (int x = c.x; x < c.x + c.w; ++x) {
+                row[x] = std::max(row[x], mark);
+            }
+        }
+    }
+}
+
+bool DrawPlan::untouchedSince(size_t firstShown, const PixelRect& clip, uint32_t run) const {
+    for (size_t n = firstShown; n < m_order.size(); ++n) {
+        // Not placed yet: the command's quads share its clip.
+        const QuadInfo& info = m_info[m_order[n]];
+        const PixelRect touched = intersect(touchedPixels(info.minX, info.minY, info.maxX, info.maxY), clip);
+        if (empty(touched)) {
+            continue;
+        }
+        const int cx1 = (touched.x + touched.w - 1) / kCellPixels;
+        const int cy1 = (touched.y + touched.h - 1) / kCellPixels;
+        for (int y = touched.y / kCellPixels; y <= cy1; ++y) {
+            const uint32_t* row = &m_cells[size_t(y) * size_t(m_gridW)];
+            for (int x = touched.x / kCellPixels; x <= cx1; ++x) {
+                // Marks are run + 1: a run after `run` has drawn here.
+                if (row[x] > run + 1) {
+                    return false;
+                }
+            }
+        }
+    }
+    return true;
 }
 
 } // namespace engine
