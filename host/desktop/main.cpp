@@ -253,11 +253,18 @@ int main(int argc, char** argv) {
     if (run.window) {
         run.startup.contextReady = run.startup.drawing = Clock::now();
     } else {
-        // Loading the GL driver is a good part of a headless start, and the launch step does
-        // not need it (its textures go up at the first frame): both run at once. The
-        // renderer's thread count is settled here, before the driver reads it.
+        // Loading the GL driver, making the context and building the shaders are most of a
+        // headless start, and the launch step needs none of them (its textures go up at the
+        // first frame): a thread does them beside it and lets the context go for this one.
+        // The renderer's thread count is settled here, before the driver reads it.
         setDefaultRendererThreads();
-        display = std::thread([] { HeadlessGLContext::prepareDisplay(); });
+        display = std::thread([&run, headlessWidth, headlessHeight] {
+            run.headless = HeadlessGLContext::create(headlessWidth, headlessHeight);
+            if (run.headless) {
+                run.headlessBackend = std::make_unique<DesktopBackend>(*run.headless);
+                run.headless->release();
+            }
+        });
         director->setOpenGLView(nullptr, Size(float(headlessWidth), float(headlessHeight)));
         // SDL still serves the audio and timers headless.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
@@ -298,18 +305,21 @@ int main(int argc, char** argv) {
     }
     run.startup.launch = Clock::now();
     if (display.joinable()) {
-        // What is left of the driver's loading counts to the context.
+        // What is left of the thread's work counts to the context, taking it up here to the
+        // drawing set-up.
         run.startup.context = Clock::now();
         display.join();
-        run.headless = HeadlessGLContext::create(headlessWidth, headlessHeight);
+        run.startup.contextReady = Clock::now();
         if (!run.headless) {
             std::fprintf(stderr, "glamdrift: no OpenGL ES context, not even a headless one\n");
             return stop(1);
         }
-        run.startup.contextReady = Clock::now();
-        run.headlessBackend = std::make_unique<DesktopBackend>(*run.headless);
         if (!run.headlessBackend->isValid()) {
             std::fprintf(stderr, "glamdrift: the drawing shaders did not build\n");
+            return stop(1);
+        }
+        if (!run.headless->makeCurrent()) {
+            std::fprintf(stderr, "glamdrift: the OpenGL ES context cannot be taken up\n");
             return stop(1);
         }
         run.startup.drawing = Clock::now();

@@ -13,13 +13,12 @@ class HeadlessGLContext : public GLContext {
 public:
     // Null (and one log line saying why) when EGL cannot give us a context.
     static std::unique_ptr<HeadlessGLContext> create(int widthPixels, int heightPixels);
-    // Loads the driver and opens the display, the slow part of create(), which does it
-    // itself when it has not been done. Safe on any thread, so a program may have it done
-    // beside other work; false when there is no display.
-    static bool prepareDisplay();
     ~HeadlessGLContext() override;
 
     bool makeCurrent();
+    // No longer current on this thread, so another thread may make it current: a program
+    // may have the context made (and its shaders built) beside other work.
+    void release();
     // A new frame buffer of the new size; what was drawn is dropped.
     void resize(int widthPixels, int heightPixels);
 
