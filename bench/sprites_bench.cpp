@@ -11,7 +11,8 @@
 //
 // `interleaved` 0 puts the sprites of one texture side by side (as a scene built by hand has
 // them, so batching merges each run), 1 alternates the textures sprite by sprite (every quad
-// breaks the batch: one draw call per sprite).
+// breaks the batch in the queue; the engine's draw plan joins again the runs of a texture
+// that share no pixel with what lies between).
 #include "BenchContext.h"
 
 #include "engine/Director.h"
