@@ -1,11 +1,9 @@
 #pragma once
 
 // Where a button or a step of the game leads: a popup of some kind, another scene, or a
-// layer over the current one. Targets that are not part of the game yet go through
-// notBuiltYet, which names them in the log and remembers the last one, so a test (or the
-// monkey) sees what was asked for in the same terms it will later see on the stage.
+// layer over the current one, named in the same terms whether it was asked for (a scene
+// the factory moves to) or is seen on the stage (tests and the monkey compare them).
 
-#include <optional>
 #include <string>
 
 struct Destination {
@@ -30,9 +28,3 @@ struct Destination {
 [[nodiscard]] inline Destination layerDestination(int tag, std::string name) {
     return {Destination::Kind::Layer, tag, std::move(name)};
 }
-
-// Logs "<who>: <name> is not built yet" and records `where` as the last such request.
-void notBuiltYet(const char* who, const Destination& where);
-// The last target asked for that is not built yet; cleared by forgetUnbuiltRequest.
-[[nodiscard]] const std::optional<Destination>& lastUnbuiltRequest();
-void forgetUnbuiltRequest();

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "common/Destination.h"
 #include "common/GameTags.h"
 #include "common/Room.h"
 #include "common/SpriteHelpers.h"
@@ -23,7 +22,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kWho = "PopupLayer";
 constexpr Vec2 kCardButton{62, 25.5f};
 constexpr Vec2 kPreviewAt{76.5f, 120.5f};
 constexpr float kPreviewScale = 0.2f;

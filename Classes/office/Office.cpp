@@ -2,7 +2,6 @@
 
 #include "bridge/Modeljni.h"
 #include "common/ButtonGuard.h"
-#include "common/Destination.h"
 #include "common/GameTags.h"
 #include "common/SceneHolding.h"
 #include "common/SpriteHelpers.h"
@@ -34,8 +33,6 @@ Office* officeLayer = nullptr;
 namespace {
 
 Size winSize() { return Director::getInstance()->getWinSize(); }
-
-constexpr const char* kWho = "Office";
 
 // The model's place on the office floor, shared by the first build and every rebuild.
 void placeModel(ModelLayer* layer) {

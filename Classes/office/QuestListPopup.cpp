@@ -4,7 +4,6 @@
 #include <string>
 
 #include "common/ButtonGuard.h"
-#include "common/Destination.h"
 #include "common/SpriteHelpers.h"
 #include "engine/Color.h"
 #include "engine/Label.h"
@@ -23,7 +22,6 @@ using namespace engine;
 
 namespace {
 
-constexpr const char* kWho = "PopupLayer";
 constexpr int kModelTextBlock = 20;
 constexpr int kPortraitZ = 1000;
 constexpr int kTextZ = 1002;

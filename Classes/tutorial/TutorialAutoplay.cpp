@@ -101,7 +101,7 @@ TutorialMove nextTutorialMove() {
     const DataManager* dm = DataManager::getInstance();
     if (layers.empty() && !dm->tutorialActive && !dm->rewardOpen && !dm->popupOpen &&
         scene->getChildByTag(kOfficeTag) && findAll(scene, kRewardLayerTag).empty()) {
-        return {TutorialMove::Kind::Done};
+        return {TutorialMove::Kind::Done, {}, {}, ""};
     }
     return {};
 }

@@ -573,7 +573,7 @@ TEST_F(DressRoomTest, TheFinalizePopupsLeadToTheShowOrTheCamera) {
         ASSERT_TRUE(ok);
         harness::forgetOpened();
         finalize->buttonTouch(ok);
-        const std::optional<Destination> opened = harness::takeOpenedScene();
+        const std::optional<Destination> opened = harness::takeOpened();
         EXPECT_EQ(opened, c.to) << harness::describe(opened);
         h->advance(1.2f);
     }

@@ -241,7 +241,7 @@ TEST_F(HairRoomTest, BothRoomsLeaveTheirButtonsToTheTutorial) {
     room->modelLayer->setMakeup(ModelSprite::Hair, 0);
     room->nextTouched();
     // What the hair room opened is the dress room.
-    EXPECT_EQ(harness::takeOpenedScene(), sceneDestination(kDressRoomTag, ""));
+    EXPECT_EQ(harness::takeOpened(), sceneDestination(kDressRoomTag, ""));
 }
 
 namespace {

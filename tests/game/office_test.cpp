@@ -350,7 +350,7 @@ TEST_F(OfficeTest, OverlappingAreasActInTheTouchOrder) {
         harness::forgetOpened();
         h->tap(finger);
         std::vector<std::string> acted = hostCalls;
-        if (std::optional<Destination> opened = harness::takeOpenedScene()) {
+        if (std::optional<Destination> opened = harness::takeOpened()) {
             acted.push_back(harness::describe(opened));
         }
         EXPECT_EQ(acted, cases[i].acted);

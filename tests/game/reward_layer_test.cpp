@@ -212,7 +212,6 @@ TEST_F(RewardLayerTest, ElsewhereThePlayerStays) {
     pressOk(layer);
     until(1.5);
     EXPECT_TRUE(h->find(kRewardLayerTag));
-    EXPECT_FALSE(lastUnbuiltRequest());
     EXPECT_FALSE(SceneFactory::lastRequest());
     until(2.2);
     EXPECT_FALSE(h->find(kRewardLayerTag));

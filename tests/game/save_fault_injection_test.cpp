@@ -169,7 +169,9 @@ TEST_F(SaveFaults, EveryStepOfBothSaveFilesFailedOrKilledLeavesAWholeGame) {
                 // after the rename. (A failed one is written again by the next save of the
                 // run, which may then put the new game in place.)
                 const bool hitIsOld = file.save == &DataManager::saveAppData ? firstIsOld : secondIsOld;
-                if (fault == Fault::Kill && steps[i] != Step::SyncDirectory) EXPECT_TRUE(hitIsOld);
+                if (fault == Fault::Kill && steps[i] != Step::SyncDirectory) {
+                    EXPECT_TRUE(hitIsOld);
+                }
             }
         }
     }
@@ -222,7 +224,9 @@ TEST(SaveFaultsFrames, EveryStepOfBothFrameFilesFailedOrKilledLeavesAWholePictur
                 ASSERT_TRUE(loaded);
                 const bool isOld = loaded->getData() == oldImage->getData();
                 EXPECT_TRUE(isOld || loaded->getData() == newImage->getData());
-                if (steps[i] != Step::SyncDirectory) EXPECT_TRUE(isOld);
+                if (steps[i] != Step::SyncDirectory) {
+                    EXPECT_TRUE(isOld);
+                }
             }
         }
     }

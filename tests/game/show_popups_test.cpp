@@ -76,7 +76,7 @@ TEST_F(ShowPopupTest, InTheTutorialTheAttendButtonTakesNoTouch) {
     open(2);
     harness::forgetOpened();
     h->tap({240, 52.5f});
-    EXPECT_FALSE(lastUnbuiltRequest());
+    EXPECT_FALSE(SceneFactory::lastRequest());
 }
 
 class ThemeSelectTest : public PopupFixture {};

@@ -41,34 +41,17 @@ inline std::optional<Destination> modalOnStage() {
     return top;
 }
 
-// The target opened since the last call (or since forgetOpened), if any. A target not built
-// yet comes first: it is what the action asked for last; then a scene moved to. Those are
-// forgotten once read; a modal layer is reported while it is on the stage.
+// The target opened since the last call (or since forgetOpened), if any: a scene moved to
+// first, forgotten once read; else a modal layer, reported while it is on the stage.
 inline std::optional<Destination> takeOpened() {
-    std::optional<Destination> opened = lastUnbuiltRequest();
-    if (!opened && SceneFactory::lastRequest()) opened = SceneFactory::destinationOf(*SceneFactory::lastRequest());
-    forgetUnbuiltRequest();
+    std::optional<Destination> opened;
+    if (SceneFactory::lastRequest()) opened = SceneFactory::destinationOf(*SceneFactory::lastRequest());
     SceneFactory::forgetLastRequest();
     if (opened) return opened;
     return modalOnStage();
 }
 
-inline void forgetOpened() {
-    forgetUnbuiltRequest();
-    SceneFactory::forgetLastRequest();
-}
-
-// The same for an action that may lead to another scene: the scene it moved to, when it
-// moved, before anything that scene asked for as it opened (a fitting's makeup room asks for
-// its model select at once); otherwise as takeOpened.
-inline std::optional<Destination> takeOpenedScene() {
-    if (const std::optional<SceneId>& moved = SceneFactory::lastRequest()) {
-        const Destination scene = SceneFactory::destinationOf(*moved);
-        forgetOpened();
-        return scene;
-    }
-    return takeOpened();
-}
+inline void forgetOpened() { SceneFactory::forgetLastRequest(); }
 
 // "popup 2", "scene 2229513 (makeup room)", "layer 12837142": how a failing test names a target.
 inline std::string describe(const std::optional<Destination>& target) {
