@@ -374,6 +374,40 @@ TEST_F(QuestRules, HistoryKeepsThreeClearedQuests) {
     EXPECT_EQ(dm->quests[4].templateId, 101);
 }
 
+TEST_F(QuestRules, TrimmedHistoryPlaysOnTheSameAfterARestart) {
+    // Claire's cleared hire falls off the visible history; the chain it ended stays ended,
+    // whether the game goes on in this run or after the next start loads the save.
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after a restart" : "in the same run");
+        // A game past the tutorial, which would otherwise start over at the next start.
+        dm->tutorialActive = 0;
+        for (auto& m : dm->models) m.hired = 1;
+        setList({quest(QuestType::ModelHire, 23, 6, 0, 67), quest(QuestType::Makeup, 0, 0, 0, 101),
+                 quest(QuestType::Makeup, 0, 0, 0, 102), quest(QuestType::Makeup, 0, 0, 0, 103),
+                 quest(QuestType::FashionShow, 0, 0, 0, 1)});
+        ASSERT_EQ(dm->questCheck(23), 1);
+        dm->currentRoom = 1;
+        dm->currentModel = 0;
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(dm->questCheck(-1), 1) << k;
+        ASSERT_EQ(dm->quests[4].type, kNone);
+        ASSERT_EQ(dm->quests[4].model, 23) << "her hire is behind the end of the list";
+        ASSERT_TRUE(dm->saveAppData());
+        if (restart) {
+            const std::vector<unsigned char> played(dm->savedBlock(), dm->savedBlock() + kSavedBlockSize);
+            DataManager::resetForTests();
+            dm = DataManager::getInstance();
+            EXPECT_TRUE(std::equal(played.begin(), played.end(), dm->savedBlock()))
+                << "the loaded game is the saved one";
+        }
+        enterShow(0, 0, 1);
+        ASSERT_EQ(dm->questCheck(-1), 1);
+        EXPECT_EQ(openCount(), 0) << "no successor for the show once her chain has ended";
+        DataManager::resetForTests();
+        dropSave();
+        dm = DataManager::getInstance();
+    }
+}
+
 TEST_F(QuestRules, FrameChangeCycleOfSpecialQuestStep) {
     // Before the first frame change is cleared, special shows do not count.
     enterShow(0, 1, 2);
