@@ -56,8 +56,7 @@ DressRoom::~DressRoom() {
     tabs.clear();
     zoomInButton = nullptr;
     zoomOutButton = nullptr;
-    removeAllChildren(true);
-    TextureCache::getInstance()->removeUnusedTextures();
+    releaseArt(*this);
 }
 
 bool DressRoom::init() {

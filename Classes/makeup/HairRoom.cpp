@@ -42,10 +42,7 @@ RefPtr<Scene> HairRoom::scene() { return sceneHolding<HairRoom>(); }
 
 RefPtr<HairRoom> HairRoom::create() { return createAndInit<HairRoom>(); }
 
-HairRoom::~HairRoom() {
-    removeAllChildren(true);
-    TextureCache::getInstance()->removeUnusedTextures();
-}
+HairRoom::~HairRoom() { releaseArt(*this); }
 
 bool HairRoom::initWithHairRoom() {
     if (!Layer::init()) return false;

@@ -76,8 +76,7 @@ RefPtr<MakeupRoom> MakeupRoom::create() { return createAndInit<MakeupRoom>(); }
 
 MakeupRoom::~MakeupRoom() {
     eraserBrush = nullptr;
-    removeAllChildren(true);
-    TextureCache::getInstance()->removeUnusedTextures();
+    releaseArt(*this);
 }
 
 bool MakeupRoom::init() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/GameTags.h"
+#include "common/SceneHolding.h"
 #include "engine/Actions.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
@@ -58,10 +59,7 @@ RefPtr<ModelLayer> ModelLayer::create() {
     return layer;
 }
 
-ModelLayer::~ModelLayer() {
-    removeAllChildren(true);
-    TextureCache::getInstance()->removeUnusedTextures();
-}
+ModelLayer::~ModelLayer() { releaseArt(*this); }
 
 bool ModelLayer::init() {
     // Deliberately not the screen-sized layer set-up: with no content size the layer's scale

@@ -177,15 +177,8 @@ void ModelPopup::buildScout(PopupLayer& popup) {
 
 void ModelPopup::buildSelect(PopupLayer& popup) {
     DataManager* dm = DataManager::getInstance();
-    Sprite* window = popup.makeWindow("pop_modelselect_.png");
+    Sprite* window = popup.makeListWindow("pop_modelselect_.png", 636);
     if (!window) return;
-    if (RefPtr<Sprite> title = Sprite::create(stringType(636))) {
-        title->setPosition(228.5f, 272.5f);
-        window->addChild(title, 1);
-    }
-    if (popup.closeMenu) {
-        if (Node* close = popup.closeMenu->getChildByTag(kPopupCloseTag)) close->setPosition(453.5f, 255.5f);
-    }
     ScrollLayer* list = popup.addList(Rect(27, 33, 424, 200), 0);
     if (!list) return;
     int k = 0;

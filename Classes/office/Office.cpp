@@ -4,6 +4,7 @@
 #include "common/ButtonGuard.h"
 #include "common/Destination.h"
 #include "common/GameTags.h"
+#include "common/SceneHolding.h"
 #include "common/SpriteHelpers.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
@@ -59,8 +60,7 @@ Office::~Office() {
     if (officeLayer == this) {
         officeLayer = nullptr;
     }
-    removeAllChildren(true);
-    TextureCache::getInstance()->removeUnusedTextures();
+    releaseArt(*this);
 }
 
 bool Office::init() {

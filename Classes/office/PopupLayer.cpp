@@ -85,6 +85,21 @@ Sprite* PopupLayer::makeWindow(const std::string& image) {
     return window;
 }
 
+Sprite* PopupLayer::makeListWindow(const std::string& image, int titleEntry) {
+    if (!makeWindow(image)) return nullptr;
+    if (RefPtr<Sprite> title = Sprite::create(stringType(titleEntry))) {
+        title->setPosition(228.5f, 272.5f);
+        window->addChild(title, 1);
+    }
+    moveCloseToCorner();
+    return window;
+}
+
+void PopupLayer::moveCloseToCorner() {
+    if (!closeMenu) return;
+    if (Node* close = closeMenu->getChildByTag(kPopupCloseTag)) close->setPosition(453.5f, 255.5f);
+}
+
 ScrollLayer* PopupLayer::addList(const Rect& rect, int type) {
     if (!window) return nullptr;
     const Vec2 origin = window->boundingBox().origin;

@@ -102,6 +102,11 @@ public:
     // The kind's window from `image`, resting at the centre; it joins the popup when the
     // kind's content is built, so what the content put on the popup meanwhile lies below it.
     engine::Sprite* makeWindow(const std::string& image);
+    // The wide list window the model and theme selects share: the title image of text entry
+    // `titleEntry` on top, the close button in its corner.
+    engine::Sprite* makeListWindow(const std::string& image, int titleEntry);
+    // The close button moved to the corner of the larger windows.
+    void moveCloseToCorner();
     // A list over `rect` in the window's space, on the popup above the window.
     ScrollLayer* addList(const engine::Rect& rect, int type);
 

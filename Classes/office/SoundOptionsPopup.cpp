@@ -55,8 +55,8 @@ void SoundOptionsPopup::build(PopupLayer& popup) {
     addSwitch(popup, dm->effectsOn != 0, kEffectsSwitchTag, 1);
 
     // The OK button joins the close button, moved to the corner of this larger window.
+    popup.moveCloseToCorner();
     if (popup.closeMenu) {
-        if (Node* close = popup.closeMenu->getChildByTag(kPopupCloseTag)) close->setPosition(453.5f, 255.5f);
         if (RefPtr<MenuItemImage> ok = popup.textButton(618, 619, kPopupCloseTag, {119.5f, 47})) {
             popup.closeMenu->addChild(ok);
         }

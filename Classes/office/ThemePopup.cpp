@@ -27,15 +27,8 @@ void rebuildRoomPicker() {
 } // namespace
 
 void ThemePopup::build(PopupLayer& popup) {
-    Sprite* window = popup.makeWindow("pop_themeselect_.png");
+    Sprite* window = popup.makeListWindow("pop_themeselect_.png", 646);
     if (!window) return;
-    if (RefPtr<Sprite> title = Sprite::create(stringType(646))) {
-        title->setPosition(228.5f, 272.5f);
-        window->addChild(title, 1);
-    }
-    if (popup.closeMenu) {
-        if (Node* close = popup.closeMenu->getChildByTag(kPopupCloseTag)) close->setPosition(453.5f, 255.5f);
-    }
     ScrollLayer* list = popup.addList(Rect(27, 33, 424, 200), 0);
     if (!list) return;
     float cardWidth = 0;

@@ -41,10 +41,7 @@ RefPtr<Scene> CameraSaveScene::scene() { return sceneHolding<CameraSaveScene>();
 
 RefPtr<CameraSaveScene> CameraSaveScene::create() { return createAndInit<CameraSaveScene>(); }
 
-CameraSaveScene::~CameraSaveScene() {
-    removeAllChildren(true);
-    TextureCache::getInstance()->removeUnusedTextures();
-}
+CameraSaveScene::~CameraSaveScene() { releaseArt(*this); }
 
 bool CameraSaveScene::init() {
     if (!Layer::init()) return false;

@@ -40,8 +40,7 @@ CameraUIScene::~CameraUIScene() {
     camera_Remove();
     // Only the camera's surface is see-through; every other scene clears to black.
     Director::getInstance()->setClearColor(Color4F{0, 0, 0, 1});
-    removeAllChildren(true);
-    TextureCache::getInstance()->removeUnusedTextures();
+    releaseArt(*this);
 }
 
 bool CameraUIScene::init() {

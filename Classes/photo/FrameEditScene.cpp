@@ -40,10 +40,7 @@ RefPtr<Scene> FrameEditScene::scene() { return sceneHolding<FrameEditScene>(); }
 
 RefPtr<FrameEditScene> FrameEditScene::create() { return createAndInit<FrameEditScene>(); }
 
-FrameEditScene::~FrameEditScene() {
-    removeAllChildren(true);
-    TextureCache::getInstance()->removeUnusedTextures();
-}
+FrameEditScene::~FrameEditScene() { releaseArt(*this); }
 
 bool FrameEditScene::init() {
     if (!Layer::init()) return false;

@@ -21,10 +21,7 @@ RefPtr<Scene> PhotoFrameScene::scene() { return sceneHolding<PhotoFrameScene>();
 
 RefPtr<PhotoFrameScene> PhotoFrameScene::create() { return createAndInit<PhotoFrameScene>(); }
 
-PhotoFrameScene::~PhotoFrameScene() {
-    removeAllChildren(true);
-    TextureCache::getInstance()->removeUnusedTextures();
-}
+PhotoFrameScene::~PhotoFrameScene() { releaseArt(*this); }
 
 bool PhotoFrameScene::init() {
     if (!initWithColor(Color4B{255, 255, 255, 0})) return false;

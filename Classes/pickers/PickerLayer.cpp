@@ -1,6 +1,7 @@
 #include "pickers/PickerLayer.h"
 
 #include "common/GameTags.h"
+#include "common/SceneHolding.h"
 #include "common/SpriteHelpers.h"
 #include "engine/Director.h"
 #include "engine/MenuItem.h"
@@ -33,8 +34,7 @@ PickerLayer::~PickerLayer() {
     for (Row& r : m_rows) {
         for (RefPtr<Menu>& arrow : r.arrows) arrow = nullptr;
     }
-    removeAllChildren(true);
-    TextureCache::getInstance()->removeUnusedTextures();
+    releaseArt(*this);
 }
 
 bool PickerLayer::build(PickerSpec spec) {

@@ -44,10 +44,7 @@ RefPtr<Scene> FashionShow::scene() { return sceneHolding<FashionShow>(); }
 
 RefPtr<FashionShow> FashionShow::create() { return createAndInit<FashionShow>(); }
 
-FashionShow::~FashionShow() {
-    removeAllChildren(true);
-    TextureCache::getInstance()->removeUnusedTextures();
-}
+FashionShow::~FashionShow() { releaseArt(*this); }
 
 bool FashionShow::init() {
     if (!Layer::init()) return false;

@@ -2,8 +2,8 @@
 // directory, one per frame layout.
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/Director.h"
@@ -71,8 +71,7 @@ bool DataManager::writeFrameFile(int cameraType, const std::vector<uint8_t>& byt
 }
 
 std::optional<engine::Image> DataManager::loadFrameImage(engine::Size size, int cameraType) {
-    FILE* f = std::fopen(getFilePath(frameFileName(cameraType)).c_str(), "rb");
-    if (f == nullptr) return std::nullopt;
+    const std::string path = getFilePath(frameFileName(cameraType));
     const float scale = engine::Director::getInstance()->getContentScaleFactor();
     const int width = static_cast<int>(size.width * scale);
     const int height = static_cast<int>(size.height * scale);
@@ -81,7 +80,7 @@ std::optional<engine::Image> DataManager::loadFrameImage(engine::Size size, int 
     // below width x height x 4 leaves transparent black instead of reading past the end.
     const size_t pixelBytes = width > 0 && height > 0 ? static_cast<size_t>(width) * height * 4 : 0;
     std::vector<uint8_t> data;
-    const auto read = engine::FileUtils::getInstance()->readFile(getFilePath(frameFileName(cameraType)), data, length);
+    const auto read = engine::FileUtils::getInstance()->readFile(path, data, length);
     if (read != engine::FileUtils::ReadResult::Read) return std::nullopt;
     data.resize(pixelBytes, 0);
     engine::Image image;

@@ -1,10 +1,10 @@
 // The glamdrift program itself: a scripted headless run, and a real window under Xvfb
 // that takes a mouse click.
+#include "Processes.h"
 #include "engine/Image.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -12,14 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 using engine::Color4B;
@@ -34,96 +31,17 @@ std::string programPath() {
     return (self.parent_path().parent_path() / "host" / "desktop" / "glamdrift").string();
 }
 
-std::string findOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string all = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find(':', start);
-        std::string dir = all.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        fs::path candidate = fs::path(dir.empty() ? "." : dir) / name;
-        if (access(candidate.c_str(), X_OK) == 0) {
-            return candidate.string();
-        }
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-    return {};
-}
-
-struct TempDir {
-    TempDir() {
-        char pattern[] = "/tmp/glamdrift-program-XXXXXX";
-        path = mkdtemp(pattern);
-        path += "/";
-    }
-    ~TempDir() { fs::remove_all(path); }
-    std::string path;
-};
-
-// Starts `argv` with extra environment entries; returns the pid or -1.
-pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& extraEnv,
-            const std::string& outputFile = "/dev/null") {
-    // An extra entry replaces the inherited one of the same name (getenv takes the first).
-    auto named = [](const std::string& entry, const std::string& other) {
-        size_t eq = other.find('=');
-        return entry.compare(0, eq + 1, other, 0, eq + 1) == 0;
-    };
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        if (std::none_of(extraEnv.begin(), extraEnv.end(), [&](const std::string& x) { return named(entry, x); })) {
-            env.push_back(entry);
-        }
-    }
-    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> cargv, cenv;
-    for (const auto& a : argv) {
-        cargv.push_back(const_cast<char*>(a.c_str()));
-    }
-    cargv.push_back(nullptr);
-    for (const auto& e : env) {
-        cenv.push_back(const_cast<char*>(e.c_str()));
-    }
-    cenv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = -1;
-    int rc = posix_spawn(&pid, cargv[0], &actions, nullptr, cargv.data(), cenv.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-// Exit status, or -1 if it had to be killed after `timeout`.
-int waitFor(pid_t pid, std::chrono::seconds timeout) {
-    auto deadline = std::chrono::steady_clock::now() + timeout;
-    int status = 0;
-    while (std::chrono::steady_clock::now() < deadline) {
-        pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) {
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
+using harness::findOnPath;
+using harness::spawn;
+using harness::TempDir;
+using harness::waitFor;
 
 int run(const std::vector<std::string>& argv, const std::vector<std::string>& env, const std::string& out,
         int timeoutSeconds = 120) {
-    pid_t pid = spawn(argv, env, out);
-    return pid < 0 ? -2 : waitFor(pid, std::chrono::seconds(timeoutSeconds));
+    return harness::run(argv, env, out, std::chrono::seconds(timeoutSeconds));
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+std::string readFile(const std::string& path) { return harness::readTextFile(path); }
 
 bool bluish(Color4B c) { return c.b > 150 && c.b > c.r + 40; }
 

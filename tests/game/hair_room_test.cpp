@@ -10,6 +10,7 @@
 #include "dress/DressRoom.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/LabelAtlas.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
 #include "engine/Sprite.h"
@@ -299,4 +300,61 @@ TEST_F(HairRoomTest, TheThemePopupRebuildsThePicker) {
     EXPECT_TRUE(wornHair()->isVisible());
     next();
     EXPECT_EQ(dm->currentTheme, 0);
+}
+
+// The reward layer pays into whichever room is running: here the hair room counts the coins
+// on its own counter, fills its own bar, puts the level-up popup over itself at its own depth,
+// and its sound button brings the sound options down over it.
+TEST_F(HairRoomTest, CountUpLevelUpAndSoundOptionsHappenOverTheHairRoom) {
+    dm->coins = 700;
+    dm->lastCoinGain = 60;
+    ASSERT_TRUE(enter());
+    Room* asRoom = runningRoom();
+    ASSERT_EQ(asRoom, static_cast<Room*>(room));
+    // The number on the coin counter, read from its digit labels (ones digit tagged 147).
+    const auto shownCoins = [this] {
+        std::string out;
+        for (int tag = 147; tag < 157; ++tag) {
+            auto* label = dynamic_cast<LabelAtlas*>(room->bar.coinCounter->getChildByTag(tag));
+            if (!label) break;
+            out = label->getString() + out;
+        }
+        return out;
+    };
+    asRoom->NumberSchedule();
+    EXPECT_TRUE(room->bar.isCounting());
+    h->advance(0.11f);
+    EXPECT_EQ(shownCoins(), "650");
+    h->advance(3);
+    EXPECT_EQ(shownCoins(), "700");
+    EXPECT_FALSE(room->bar.isCounting());
+
+    dm->levelBarPending = 1;
+    dm->levelUpPending = 1;
+    dm->previousLevelPercent = 40;
+    dm->levelPercent = 20;
+    dm->fameLevel = 9;
+    asRoom->levelVarEvent();
+    EXPECT_EQ(dm->levelBarPending, 0);
+    h->advance(1.6f);
+    auto* levelUp = h->find<PopupLayer>(kPopupLayerTag);
+    ASSERT_TRUE(levelUp);
+    EXPECT_EQ(levelUp->kind, 13);
+    EXPECT_EQ(levelUp->getParent(), room);
+    EXPECT_EQ(levelUp->getZOrder(), 10);
+    levelUp->closePopup();
+    h->advance(2);
+    ASSERT_FALSE(h->find(kPopupLayerTag));
+
+    room->soundMute();
+    auto* sound = h->find<PopupLayer>(kPopupLayerTag);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->kind, 22);
+    EXPECT_EQ(sound->getParent(), room);
+    EXPECT_EQ(sound->getZOrder(), 1000);
+    h->advance(0.55f);
+    EXPECT_EQ(sound->getPosition(), Vec2(0, 0));
+    room->soundMute();
+    EXPECT_EQ(h->findAll(kPopupLayerTag).size(), 1u);
+    EXPECT_FALSE(room->bar.soundMenu->isEnabled());
 }

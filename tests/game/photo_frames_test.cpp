@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "OpenedTarget.h"
 #include "engine/ColorLayer.h"
@@ -322,6 +323,22 @@ TEST_F(PhotoFramesTest, ATruncatedFrameFileShowsTransparentAndIsWrittenWholeAtTh
     read = dm->loadFrameImage(dm->frame3x2Size, 3);
     ASSERT_TRUE(read);
     EXPECT_TRUE(near(read->pixelAt(10, 590), kPink, 4));
+}
+
+TEST_F(PhotoFramesTest, ReadingAFrameKeepsNoFileOpen) {
+    FrameEditScene* e = editor(2, kGreen, 600, 400);
+    press(e, 0);
+    h->step();
+    const auto openFiles = [] {
+        return std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator{});
+    };
+    const auto before = openFiles();
+    // Every start reads both frames; many starts must not use up the process's files.
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_TRUE(dm->loadFrameImage(dm->frame2x3Size, 2));
+        ASSERT_FALSE(dm->loadFrameImage(dm->frame3x2Size, 3)) << "no file, no frame";
+    }
+    EXPECT_EQ(openFiles(), before);
 }
 
 TEST_F(PhotoFramesTest, AnAlbumPictureThatCannotBeReadIsSaidAndTheGalleryComesBack) {

@@ -374,6 +374,32 @@ TEST_F(PickerTest, MakeupRowsFrameTheSavedColourOnlyWhereItIsShown) {
     EXPECT_TRUE(makeup->frameOf(MakeupLayer::kLipsRow));
 }
 
+// Each makeup row has two pages of three: one move swaps both of its arrows, and the
+// other rows stay where they are.
+TEST_F(PickerTest, MakeupRowsPageApartAndTwoPagesSwapBothArrowsAtOnce) {
+    MakeupLayer* makeup = add(room(kMakeupRoomTag, kRoomMakeup), MakeupLayer::create());
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(attached(makeup, row, PickerLayer::kNextArrow));
+        EXPECT_TRUE(attached(makeup, row, PickerLayer::kPreviousGreyed));
+        const std::vector<Texture*> first = shownThumbnails(makeup, row);
+        pressArrow(makeup, row, PickerLayer::kNextArrow);
+        EXPECT_EQ(makeup->row(row).currentPage, 2);
+        EXPECT_EQ(makeup->row(row).firstVisible, 3);
+        EXPECT_EQ(shownThumbnails(makeup, row).size(), 3u);
+        EXPECT_NE(shownThumbnails(makeup, row), first);
+        EXPECT_TRUE(attached(makeup, row, PickerLayer::kNextGreyed));
+        EXPECT_FALSE(attached(makeup, row, PickerLayer::kNextArrow));
+        EXPECT_TRUE(attached(makeup, row, PickerLayer::kPreviousArrow));
+        EXPECT_FALSE(attached(makeup, row, PickerLayer::kPreviousGreyed));
+        for (int other = row + 1; other < 3; ++other) EXPECT_EQ(makeup->row(other).currentPage, 1);
+        pressArrow(makeup, row, PickerLayer::kPreviousArrow);
+        EXPECT_EQ(shownThumbnails(makeup, row), first);
+        EXPECT_TRUE(attached(makeup, row, PickerLayer::kNextArrow));
+        EXPECT_TRUE(attached(makeup, row, PickerLayer::kPreviousGreyed));
+    }
+}
+
 TEST_F(PickerTest, FaceSpritesOfTheMakeupPickerRecordTheColourAndSitOnTheFace) {
     struct Case {
         RefPtr<Sprite> (*build)(int, int);
