@@ -408,6 +408,22 @@ TEST_F(QuestRules, TrimmedHistoryPlaysOnTheSameAfterARestart) {
     }
 }
 
+TEST_F(QuestRules, AClearedQuestNeverMovesPastTheEndOfTheList) {
+    // A damaged save: trimmed history behind the end with no cleared quest in front of it.
+    setList({quest(QuestType::Makeup, 0, 0, 0, 101), quest(QuestType::ModelHire, 5, 6, 0, 16)});
+    dm->quests[3] = quest(QuestType::Makeup, 0, 0, 0, 90);
+    dm->quests[3].type = kNone;
+    dm->quests[3].cleared = 1;
+    dm->currentRoom = 1;
+    dm->currentModel = 0;
+    ASSERT_EQ(dm->questCheck(-1), 1);
+    EXPECT_EQ(dm->quests[0].type, t(QuestType::ModelHire));
+    EXPECT_EQ(dm->quests[1].type, t(QuestType::Makeup)) << "the cleared quest ends the list, in sight";
+    EXPECT_EQ(dm->quests[1].cleared, 1);
+    EXPECT_EQ(dm->quests[1].templateId, 101);
+    for (int i = 2; i < kQuestListSize; ++i) ASSERT_EQ(dm->quests[i].type, kNone) << i;
+}
+
 TEST_F(QuestRules, FrameChangeCycleOfSpecialQuestStep) {
     // Before the first frame change is cleared, special shows do not count.
     enterShow(0, 1, 2);
