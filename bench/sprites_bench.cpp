@@ -1,11 +1,18 @@
-// N turning sprites from four textures at 960 x 640 headless: our engine (scene graph,
-// render queue, GLES2 backend) beside SDL2's own 2D renderer on its GLES2 backend, both on
-// the same software GL. Each frame ends with a one-pixel read-back so the GPU work is
-// inside the measured time, not queued behind it.
+// Turning sprites from four textures at 960 x 640 headless: our engine (scene graph,
+// render queue, GLES2 backend) beside SDL2's own 2D renderer on its GLES2 backend with its
+// command batching on, both on the same software GL. Each frame ends with a one-pixel
+// read-back so the rasterizer's work is inside the measured time, not queued behind it.
 //
-// Second argument: 0 puts the sprites of one texture side by side (as a scene built by
-// hand has them, so batching merges each run), 1 alternates the textures sprite by sprite
-// (every quad breaks the batch: one draw call per sprite).
+// Two forms. Fill-bound: 64-pixel soft discs, 1,000 and 10,000 of them (about 5 and 40
+// frames' area), where the pixels decide and frames per second is the figure. CPU-bound:
+// 2-pixel sprites, where the pixels cost next to nothing and what counts is the main
+// thread's own time per sprite (scene graph or SDL's calls, plus the driver's vertex work
+// on that thread), read from the thread's CPU clock.
+//
+// `interleaved` 0 puts the sprites of one texture side by side (as a scene built by hand has
+// them, so batching merges each run), 1 alternates the textures sprite by sprite (every quad
+// breaks the batch in the queue; the engine's draw plan joins again the runs of a texture
+// that share no pixel with what lies between).
 #include "BenchContext.h"
 
 #include "engine/Director.h"
@@ -27,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include <time.h>
+
 using namespace engine;
 
 namespace {
@@ -34,17 +43,23 @@ namespace {
 constexpr int kWidth = bench::kFrameWidth;
 constexpr int kHeight = bench::kFrameHeight;
 constexpr int kTextures = 4;
-constexpr int kTextureSize = 64;
+// Side of the disc textures: 64 pixels fill-bound, 2 CPU-bound.
+constexpr int kDiscSize = 64;
+constexpr int kTinySize = 2;
+
+enum class Form { FillBound, CpuBound };
+
+int textureSize(Form form) { return form == Form::FillBound ? kDiscSize : kTinySize; }
 
 // Soft discs in four colours, straight alpha.
-std::vector<uint8_t> discPixels(int which) {
+std::vector<uint8_t> discPixels(int which, int side) {
     static const uint8_t colours[kTextures][3] = {{250, 120, 170}, {90, 170, 255}, {255, 210, 60}, {120, 230, 140}};
-    std::vector<uint8_t> px(size_t(kTextureSize) * kTextureSize * 4);
-    float r = kTextureSize / 2.0f;
-    for (int y = 0; y < kTextureSize; ++y) {
-        for (int x = 0; x < kTextureSize; ++x) {
+    std::vector<uint8_t> px(size_t(side) * side * 4);
+    float r = side / 2.0f;
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
             float d = std::hypot(x + 0.5f - r, y + 0.5f - r) / r;
-            uint8_t* p = &px[(size_t(y) * kTextureSize + x) * 4];
+            uint8_t* p = &px[(size_t(y) * side + x) * 4];
             p[0] = colours[which][0];
             p[1] = colours[which][1];
             p[2] = colours[which][2];
@@ -74,15 +89,16 @@ std::vector<Placement> placements(int n, bool interleaved) {
     return out;
 }
 
-RefPtr<Scene> engineScene(int n, bool interleaved, std::vector<Sprite*>& sprites) {
+RefPtr<Scene> engineScene(int n, bool interleaved, Form form, std::vector<Sprite*>& sprites) {
     TextureCache* cache = TextureCache::getInstance();
     Texture* textures[kTextures];
+    const int side = textureSize(form);
     for (int t = 0; t < kTextures; ++t) {
-        std::string key = "bench:disc" + std::to_string(t);
+        std::string key = "bench:disc" + std::to_string(t) + "/" + std::to_string(side);
         textures[t] = cache->textureForKey(key);
         if (!textures[t]) {
             Image img;
-            img.initWithPixels(discPixels(t), kTextureSize, kTextureSize, false);
+            img.initWithPixels(discPixels(t, side), side, side, false);
             textures[t] = cache->addImage(img, key);
         }
     }
@@ -100,7 +116,24 @@ RefPtr<Scene> engineScene(int n, bool interleaved, std::vector<Sprite*>& sprites
     return scene;
 }
 
-void BM_EngineSprites(benchmark::State& state, int n, bool interleaved) {
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The figure each form is read by: frames per second of real time (the rate of iterations),
+// or the main thread's CPU time per sprite.
+void report(benchmark::State& state, Form form, int n, double cpuSeconds) {
+    state.counters["sprites"] = double(n);
+    if (form == Form::FillBound) {
+        state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+    } else if (state.iterations() > 0) {
+        state.counters["main_ns_per_sprite"] = cpuSeconds * 1e9 / double(state.iterations()) / n;
+    }
+}
+
+void BM_EngineSprites(benchmark::State& state, Form form, int n, bool interleaved) {
     bench::HeadlessGL& gl = bench::headlessGL();
     if (!gl.ok()) {
         state.SkipWithError("no headless GLES2 context");
@@ -111,8 +144,9 @@ void BM_EngineSprites(benchmark::State& state, int n, bool interleaved) {
     director->setOpenGLView(gl.backend.get(), Size(kWidth, kHeight));
     director->setDesignResolutionSize(kWidth, kHeight);
     std::vector<Sprite*> sprites;
-    director->runWithScene(engineScene(n, interleaved, sprites));
+    director->runWithScene(engineScene(n, interleaved, form, sprites));
     uint8_t pixel[4];
+    const double cpuStart = threadCpuSeconds();
     for (auto _ : state) {
         for (Sprite* s : sprites) {
             s->setRotation(s->getRotation() + 1);
@@ -120,8 +154,8 @@ void BM_EngineSprites(benchmark::State& state, int n, bool interleaved) {
         director->mainLoop(1.0f / 60);
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     }
+    report(state, form, n, threadCpuSeconds() - cpuStart);
     state.counters["draw_calls"] = double(gl.backend->lastFrameDrawCalls());
-    state.counters["sprites"] = double(sprites.size());
     director->reset();
 }
 
@@ -177,7 +211,7 @@ void BM_EngineFullFrameLayers(benchmark::State& state, int layers) {
 void BM_EngineQueueOnly(benchmark::State& state, int n, bool interleaved) {
     Director::getInstance()->reset();
     std::vector<Sprite*> sprites;
-    RefPtr<Scene> scene = engineScene(n, interleaved, sprites);
+    RefPtr<Scene> scene = engineScene(n, interleaved, Form::CpuBound, sprites);
     RenderQueue queue;
     for (auto _ : state) {
         for (Sprite* s : sprites) {
@@ -193,7 +227,8 @@ void BM_EngineQueueOnly(benchmark::State& state, int n, bool interleaved) {
 struct SdlPeer {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Texture* textures[kTextures] = {};
+    // Per form: the discs and the tiny sprites.
+    SDL_Texture* textures[2][kTextures] = {};
     std::string error;
 };
 
@@ -202,6 +237,8 @@ SdlPeer& sdlPeer() {
         SdlPeer p;
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+        // Naming a render driver turns SDL's command batching off unless it is asked for.
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             p.error = SDL_GetError();
             return p;
@@ -218,20 +255,23 @@ SdlPeer& sdlPeer() {
             p.error = std::string("SDL chose the ") + info.name + " renderer";
             return p;
         }
-        for (int t = 0; t < kTextures; ++t) {
-            std::vector<uint8_t> px = discPixels(t);
-            p.textures[t] = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                              kTextureSize, kTextureSize);
-            SDL_UpdateTexture(p.textures[t], nullptr, px.data(), kTextureSize * 4);
-            SDL_SetTextureBlendMode(p.textures[t], SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(p.textures[t], SDL_ScaleModeLinear);
+        for (Form form : {Form::FillBound, Form::CpuBound}) {
+            const int side = textureSize(form);
+            for (int t = 0; t < kTextures; ++t) {
+                std::vector<uint8_t> px = discPixels(t, side);
+                SDL_Texture*& texture = p.textures[int(form)][t];
+                texture = SDL_CreateTexture(p.renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, side, side);
+                SDL_UpdateTexture(texture, nullptr, px.data(), side * 4);
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            }
         }
         return p;
     }();
     return peer;
 }
 
-void BM_SdlRendererSprites(benchmark::State& state, int n, bool interleaved) {
+void BM_SdlRendererSprites(benchmark::State& state, Form form, int n, bool interleaved) {
     SdlPeer& peer = sdlPeer();
     if (!peer.error.empty()) {
         state.SkipWithError(peer.error.c_str());
@@ -241,24 +281,26 @@ void BM_SdlRendererSprites(benchmark::State& state, int n, bool interleaved) {
     // believes none of its contexts is.
     SDL_GL_MakeCurrent(peer.window, nullptr);
     std::vector<Placement> sprites = placements(n, interleaved);
+    SDL_Texture* const* textures = peer.textures[int(form)];
+    const float side = float(textureSize(form));
     uint32_t pixel = 0;
     SDL_Rect one{0, 0, 1, 1};
+    const double cpuStart = threadCpuSeconds();
     for (auto _ : state) {
         SDL_SetRenderDrawColor(peer.renderer, 0, 0, 0, 255);
         SDL_RenderClear(peer.renderer);
         for (Placement& p : sprites) {
             p.rotation += 1;
-            float size = kTextureSize * p.scale;
+            float size = side * p.scale;
             // SDL's y runs down; our sprites are centred on (x, y) with y up.
             SDL_FRect dst{p.x - size / 2, kHeight - p.y - size / 2, size, size};
-            SDL_SetTextureAlphaMod(peer.textures[p.texture], p.opacity);
-            SDL_RenderCopyExF(peer.renderer, peer.textures[p.texture], nullptr, &dst, p.rotation, nullptr,
-                              SDL_FLIP_NONE);
+            SDL_SetTextureAlphaMod(textures[p.texture], p.opacity);
+            SDL_RenderCopyExF(peer.renderer, textures[p.texture], nullptr, &dst, p.rotation, nullptr, SDL_FLIP_NONE);
         }
         SDL_RenderReadPixels(peer.renderer, &one, SDL_PIXELFORMAT_ABGR8888, &pixel, 4);
         SDL_RenderPresent(peer.renderer);
     }
-    state.counters["sprites"] = double(sprites.size());
+    report(state, form, n, threadCpuSeconds() - cpuStart);
 }
 
 } // namespace
@@ -266,16 +308,23 @@ void BM_SdlRendererSprites(benchmark::State& state, int n, bool interleaved) {
 // Engine and peer take turns at each size, so both meet the driver and the allocator in
 // the same state (llvmpipe's per-draw cost depends on what the heap went through before).
 int main(int argc, char** argv) {
+    auto both = [](Form form, int n, int interleaved) {
+        const std::string args = std::string(form == Form::FillBound ? "/fill" : "/cpu") +
+                                 "/sprites:" + std::to_string(n) + "/interleaved:" + std::to_string(interleaved);
+        benchmark::RegisterBenchmark(("BM_EngineSprites" + args).c_str(), BM_EngineSprites, form, n, interleaved != 0)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("BM_SdlRendererSprites" + args).c_str(), BM_SdlRendererSprites, form, n,
+                                     interleaved != 0)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    };
+    for (int n : {1000, 10000}) {
+        both(Form::FillBound, n, 0);
+    }
     for (int interleaved : {0, 1}) {
-        for (int n : {100, 1000, 10000}) {
-            std::string args = "/sprites:" + std::to_string(n) + "/interleaved:" + std::to_string(interleaved);
-            benchmark::RegisterBenchmark(("BM_EngineSprites" + args).c_str(), BM_EngineSprites, n, interleaved != 0)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
-            benchmark::RegisterBenchmark(("BM_SdlRendererSprites" + args).c_str(), BM_SdlRendererSprites, n,
-                                         interleaved != 0)
-                ->Unit(benchmark::kMillisecond)
-                ->UseRealTime();
+        for (int n : {1000, 10000}) {
+            both(Form::CpuBound, n, interleaved);
         }
     }
     for (int layers : {1, 4, 8}) {

@@ -13,7 +13,7 @@ packages=(
   libtinyxml2-dev
   libcairo2-dev libvorbis-dev libogg-dev libmp3lame-dev libmpg123-dev
   openjdk-17-jdk-headless
-  xvfb xdotool x11-utils openbox desktop-file-utils libx11-dev
+  xvfb xdotool x11-utils openbox desktop-file-utils libx11-dev jq
   clang-format clang-tidy
   clang libclang-rt-14-dev python3
 )

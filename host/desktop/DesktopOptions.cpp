@@ -46,7 +46,8 @@ bool parseSize(const std::string& s, std::optional<int>& w, std::optional<int>& 
 const char* usageText() {
     return "usage: glamdrift [--headless] [--seconds N] [--script FILE] [--shots DIR] [--size WxH]\n"
            "                 [--fullscreen] [--data DIR] [--assets DIR] [--lang CODE] [--reset [--yes]]\n"
-           "                 [--demo] [--fps] [--java-host [CLASSPATH]] [--start-scene NAME] [--help]\n"
+           "                 [--demo] [--fps] [--java-host [CLASSPATH]] [--start-scene NAME]\n"
+           "                 [--startup-report] [--help]\n"
            "  --headless      no window (also when there is no display or no window can open)\n"
            "  --seconds N     stop after N seconds (headless: the script's length, else 8 with a\n"
            "                  screenshot every 2)\n"
@@ -72,6 +73,9 @@ const char* usageText() {
            "                  once launched, go straight to a scene: office, show (the fashion\n"
            "                  show), camera (the photo studio's live camera), photo-frames or\n"
            "                  dress-room (a styling run's dress room in the saved theme)\n"
+           "  --startup-report\n"
+           "                  once the first frame is drawn, print how long each step of the start\n"
+           "                  took and the monotonic clock (ns) at that moment\n"
            "  --help, -h      this list\n";
 }
 
@@ -100,6 +104,8 @@ std::optional<std::string> parseOptions(int argc, char** argv, DesktopOptions& o
             out.yes = true;
         } else if (arg == "--fullscreen") {
             out.fullscreen = true;
+        } else if (arg == "--startup-report") {
+            out.startupReport = true;
         } else if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--seconds") {

@@ -14,6 +14,8 @@ struct DesktopOptions {
     bool reset = false;
     bool yes = false;
     bool fullscreen = false;
+    // --startup-report: say how long the start took, once the first frame is drawn.
+    bool startupReport = false;
     std::optional<float> seconds;
     std::string script;
     std::string shots;

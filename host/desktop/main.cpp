@@ -21,19 +21,55 @@
 #include "engine/ProgramName.h"
 #include "engine/TextureCache.h"
 
+#include <GLES2/gl2.h>
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <thread>
 
 using namespace engine;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
+double msBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+long long nanoseconds(Clock::time_point t) {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count());
+}
+
+// When each step of the start began and ended, for --startup-report. Headless, the context
+// is made after the launch step, while the driver has been loading since before it.
+struct StartupTimes {
+    Clock::time_point main = Clock::now();
+    Clock::time_point options, context, contextReady, drawing, launchStart, launch;
+    bool reported = false;
+
+    // After the first frame: its pixels are waited for, so "drawn" means drawn.
+    void report() {
+        glFinish();
+        const Clock::time_point drawn = Clock::now();
+        reported = true;
+        std::printf("startup: main at %lld ns, options %.2f ms, context %.2f ms, drawing %.2f ms, launch %.2f ms, "
+                    "first frame %.2f ms, drawn at %lld ns\n",
+                    nanoseconds(main), msBetween(main, options), msBetween(context, contextReady),
+                    msBetween(contextReady, drawing), msBetween(launchStart, launch),
+                    msBetween(std::max(launch, drawing), drawn), nanoseconds(drawn));
+        std::fflush(stdout);
+    }
+};
+
 struct Run {
     DesktopOptions options;
+    StartupTimes startup;
     std::unique_ptr<WindowSession> window;
     std::unique_ptr<HeadlessGLContext> headless;
     std::unique_ptr<DesktopBackend> headlessBackend;
@@ -46,6 +82,9 @@ struct Run {
     // Scripted frames step a fixed 1/60 s; a window still takes its events and keeps the
     // pace between them, headless runs go as fast as they can.
     void afterFrame() {
+        if (options.startupReport && !startup.reported) {
+            startup.report();
+        }
         if (Director::getInstance()->isEnded()) {
             quit = true;
         }
@@ -191,6 +230,7 @@ int main(int argc, char** argv) {
         }
     }
 
+    run.startup.options = run.startup.context = Clock::now();
     if (wantWindow) {
         WindowSession::Options w;
         w.settingsPath = WindowSettings::defaultPath();
@@ -206,23 +246,36 @@ int main(int argc, char** argv) {
             log("no window could be opened; running headless");
         }
     }
-    if (!run.window) {
-        run.headless = HeadlessGLContext::create(opt.width.value_or(WindowSettings::kDefaultWidth),
-                                                 opt.height.value_or(WindowSettings::kDefaultHeight));
-        if (!run.headless) {
-            std::fprintf(stderr, "glamdrift: no OpenGL ES context, not even a headless one\n");
-            return 1;
-        }
+    Director* director = Director::getInstance();
+    const int headlessWidth = opt.width.value_or(WindowSettings::kDefaultWidth);
+    const int headlessHeight = opt.height.value_or(WindowSettings::kDefaultHeight);
+    std::thread display;
+    if (run.window) {
+        run.startup.contextReady = run.startup.drawing = Clock::now();
+    } else {
+        // Loading the GL driver, making the context and building the shaders are most of a
+        // headless start, and the launch step needs none of them (its textures go up at the
+        // first frame): a thread does them beside it and lets the context go for this one.
+        // The renderer's thread count is settled here, before the driver reads it.
+        setDefaultRendererThreads();
+        display = std::thread([&run, headlessWidth, headlessHeight] {
+            run.headless = HeadlessGLContext::create(headlessWidth, headlessHeight);
+            if (run.headless) {
+                run.headlessBackend = std::make_unique<DesktopBackend>(*run.headless);
+                run.headless->release();
+            }
+        });
+        director->setOpenGLView(nullptr, Size(float(headlessWidth), float(headlessHeight)));
         // SDL still serves the audio and timers headless.
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        run.headlessBackend = std::make_unique<DesktopBackend>(*run.headless);
-        if (!run.headlessBackend->isValid()) {
-            std::fprintf(stderr, "glamdrift: the drawing shaders did not build\n");
-            return 1;
-        }
-        Director::getInstance()->setOpenGLView(run.headlessBackend.get(), run.headless->framePixels());
     }
-    Director* director = Director::getInstance();
+    auto stop = [&](int code) {
+        if (display.joinable()) {
+            display.join();
+        }
+        director->reset();
+        return code;
+    };
 
     run.shotsDir = opt.shots;
     if (run.shotsDir.empty() && !run.window) {
@@ -241,13 +294,36 @@ int main(int argc, char** argv) {
         if (auto error = JavaHost::start(classPath, fu->getWritablePath())) {
             std::fprintf(stderr, "glamdrift: %s\n", error->c_str());
             JavaHost::stop();
-            return 1;
+            return stop(1);
         }
     }
+    run.startup.launchStart = Clock::now();
     std::unique_ptr<Application> app = createApplication(AppChoice{opt.demo, opt.javaHost.has_value()});
     if (!app || !app->applicationDidFinishLaunching()) {
         std::fprintf(stderr, "glamdrift: the application did not start\n");
-        return 1;
+        return stop(1);
+    }
+    run.startup.launch = Clock::now();
+    if (display.joinable()) {
+        // What is left of the thread's work counts to the context, taking it up here to the
+        // drawing set-up.
+        run.startup.context = Clock::now();
+        display.join();
+        run.startup.contextReady = Clock::now();
+        if (!run.headless) {
+            std::fprintf(stderr, "glamdrift: no OpenGL ES context, not even a headless one\n");
+            return stop(1);
+        }
+        if (!run.headlessBackend->isValid()) {
+            std::fprintf(stderr, "glamdrift: the drawing shaders did not build\n");
+            return stop(1);
+        }
+        if (!run.headless->makeCurrent()) {
+            std::fprintf(stderr, "glamdrift: the OpenGL ES context cannot be taken up\n");
+            return stop(1);
+        }
+        run.startup.drawing = Clock::now();
+        director->setOpenGLView(run.headlessBackend.get(), run.headless->framePixels());
     }
     if (!opt.startScene.empty() && !goToStartScene(opt.startScene)) {
         std::fprintf(stderr, "glamdrift: no scene %s\n", opt.startScene.c_str());

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 
 using namespace engine;
@@ -30,9 +32,20 @@ protected:
     void SetUp() override {
         root = fs::temp_directory_path() / ("audio_test_" + std::to_string(::getpid()));
         fs::create_directories(root);
-        const std::vector<char> tone = readAll(fs::path(__FILE__).parent_path() / "data" / "tone.ogg");
+        const fs::path data = fs::path(__FILE__).parent_path() / "data";
+        const std::vector<char> tone = readAll(data / "tone.ogg");
         ASSERT_GT(tone.size(), 1000u);
         writeAll(root / "tone.ogg", tone);
+        // Three seconds of a tone under noise: pages enough that its start decodes apart
+        // from its end, which is damaged in the copy.
+        const std::vector<char> longTone = readAll(data / "long_tone.ogg");
+        ASSERT_GT(longTone.size(), 12000u);
+        writeAll(root / "long_tone.ogg", longTone);
+        std::vector<char> lateDamage = longTone;
+        for (size_t i = lateDamage.size() * 3 / 4; i < lateDamage.size() * 3 / 4 + 64; ++i) {
+            lateDamage[i] = char(~lateDamage[i]);
+        }
+        writeAll(root / "late_damage.ogg", lateDamage);
         writeAll(root / "garbage.ogg", std::vector<char>(3000, 'x'));
         writeAll(root / "truncated.ogg", std::vector<char>(tone.begin(), tone.begin() + 200));
         std::vector<char> damaged = tone;
@@ -69,6 +82,79 @@ TEST_F(AudioRecorderTest, BrokenOrMissingFilesFail) {
     EXPECT_TRUE(recorder->playedEffects().empty());
     EXPECT_FALSE(audio->playBackgroundMusic("damaged.ogg", true));
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioRecorderTest, APreloadChecksTheStartAndAPlayDecodesToTheEnd) {
+    AudioEngine* audio = AudioEngine::getInstance();
+    // Preloading reads no further than the start, so the damage at three quarters passes;
+    // playing decodes the whole file and finds it, once.
+    EXPECT_TRUE(audio->preloadEffect("late_damage.ogg"));
+    EXPECT_TRUE(audio->preloadBackgroundMusic("late_damage.ogg"));
+    EXPECT_TRUE(reported.empty());
+    EXPECT_EQ(audio->playEffect("late_damage.ogg"), 0u);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported.front().find("late_damage.ogg"), std::string::npos);
+    EXPECT_FALSE(audio->playBackgroundMusic("late_damage.ogg", true));
+    EXPECT_FALSE(audio->isBackgroundMusicPlaying());
+    EXPECT_EQ(reported.size(), 1u) << "a broken file is reported once";
+    EXPECT_FALSE(audio->preloadEffect("late_damage.ogg")) << "what a play found out stands";
+
+    // The sound copy of it goes through both.
+    EXPECT_TRUE(audio->preloadEffect("long_tone.ogg"));
+    EXPECT_NE(audio->playEffect("long_tone.ogg"), 0u);
+    EXPECT_TRUE(audio->playBackgroundMusic("long_tone.ogg", true));
+    EXPECT_EQ(reported.size(), 1u);
+}
+
+// The window's mixer, on SDL's dummy driver (no sound device needed): the library opens at
+// run time, plays, and closes.
+TEST(MixerAudio, OpensOnTheDriverNamedAndPlays) {
+    const fs::path tone = fs::path(__FILE__).parent_path() / "data" / "tone.ogg";
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    std::unique_ptr<AudioBackend> mixer = createMixerAudioBackend();
+    ASSERT_NE(mixer, nullptr);
+    EXPECT_TRUE(mixer->preloadEffect(tone.string()));
+    EXPECT_NE(mixer->playEffect(tone.string(), false), 0u);
+    EXPECT_TRUE(mixer->playMusic(tone.string(), true));
+    EXPECT_TRUE(mixer->isMusicPlaying());
+    mixer->pauseMusic();
+    EXPECT_FALSE(mixer->isMusicPlaying());
+    EXPECT_FALSE(mixer->preloadEffect("/no/such/sound.ogg"));
+    mixer.reset();
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+// Where nothing could play (no driver named, no sound server, no device), the mixer is not
+// tried at all, so the window starts without SDL's wait for an audio device that is not there.
+TEST(MixerAudio, IsNotTriedWhereNothingCouldPlay) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator("/dev/snd", ec)) {
+        if (e.path().filename().string().rfind("pcmC", 0) == 0) {
+            GTEST_SKIP() << "this machine has a sound device";
+        }
+    }
+    for (const char* server : {"/run/pulse/native", "/var/run/pulse/native", "/dev/dsp"}) {
+        if (fs::exists(server, ec)) {
+            GTEST_SKIP() << "this machine has " << server;
+        }
+    }
+    const fs::path runtime = fs::temp_directory_path() / ("audio_runtime_" + std::to_string(::getpid()));
+    fs::create_directories(runtime);
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("PULSE_SERVER");
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(createMixerAudioBackend(), nullptr);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("no sound server or device"), std::string::npos) << err;
+    // A sound server's socket is enough for it to be tried.
+    fs::create_directories(runtime / "pulse");
+    std::ofstream(runtime / "pulse" / "native").put('x');
+    testing::internal::CaptureStderr();
+    std::unique_ptr<AudioBackend> tried = createMixerAudioBackend();
+    EXPECT_EQ(testing::internal::GetCapturedStderr().find("no sound server or device"), std::string::npos);
+    tried.reset();
+    fs::remove_all(runtime);
 }
 
 TEST_F(AudioRecorderTest, RecordsCallsAndFollowsMusicState) {

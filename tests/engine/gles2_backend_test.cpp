@@ -5,10 +5,13 @@
 #include "engine/Image.h"
 #include "engine/RenderQueue.h"
 #include "engine/RenderTarget.h"
+#include "engine/Sprite.h"
 #include "engine/Texture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using namespace engine;
@@ -195,8 +198,9 @@ TEST_F(GLES2BackendTest, OneDrawCallPerCommandCountedPerFrame) {
     for (int i = 0; i < 5; ++i) {
         q.addQuad(a.get(), BlendFunc::alphaPremultiplied(), rectQuad({float(i), 0, 1, 1}, {255, 255, 255, 255}));
     }
-    q.addQuad(b.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 2, 1, 1}, {255, 255, 255, 255}));
-    q.addQuad(a.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 4, 1, 1}, {255, 255, 255, 255}));
+    // The last `a` goes over `b`, so it cannot join the first run.
+    q.addQuad(b.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 2, 2, 2}, {255, 255, 255, 255}));
+    q.addQuad(a.get(), BlendFunc::alphaPremultiplied(), rectQuad({1, 3, 2, 2}, {255, 255, 255, 255}));
     ASSERT_EQ(q.drawCallCount(), 3u);
     m_backend->drawQueue(q, Rect(0, 0, kW, kH), Rect(0, 0, kW, kH));
     EXPECT_EQ(m_backend->currentFrameDrawCalls(), 3u);
@@ -227,4 +231,227 @@ TEST_F(GLES2BackendTest, RunsLongerThanOneIndexBufferStillDrawEveryQuad) {
     EXPECT_TRUE(near(img.pixelAt(5, kH - 2), {0, 0, 255, 255}));
     EXPECT_TRUE(near(img.pixelAt(kW - 1, 0), {0, 0, 255, 255}));
     EXPECT_EQ(m_backend->currentFrameDrawCalls(), 2u);
+}
+
+namespace {
+
+// w x h texels of varied colours (a fixed pseudo-random pattern), every alpha `alpha`.
+Image patternImage(int w, int h, uint8_t alpha) {
+    std::vector<uint8_t> px(size_t(w) * h * 4);
+    uint32_t seed = 12345;
+    for (size_t i = 0; i < px.size(); i += 4) {
+        for (int c = 0; c < 3; ++c) {
+            seed = seed * 1103515245u + 12345u;
+            px[i + size_t(c)] = uint8_t(seed >> 24);
+        }
+        px[i + 3] = alpha;
+    }
+    Image img;
+    img.initWithPixels(std::move(px), w, h, false);
+    return img;
+}
+
+// How many pixels differ, and by how much at most in any channel.
+struct Difference {
+    size_t pixels = 0;
+    int most = 0;
+};
+Difference compare(const Image& a, const Image& b) {
+    Difference d;
+    for (size_t i = 0; i < a.getData().size(); i += 4) {
+        int worst = 0;
+        for (size_t c = 0; c < 4; ++c) {
+            worst = std::max(worst, std::abs(int(a.getData()[i + c]) - int(b.getData()[i + c])));
+        }
+        d.pixels += worst > 0 ? 1 : 0;
+        d.most = std::max(d.most, worst);
+    }
+    return d;
+}
+
+} // namespace
+
+TEST_F(GLES2BackendTest, TexelForPixelDrawsAreSampledNearestAndShowEachTexelExactly) {
+    const Image picture = patternImage(16, 16, 255);
+    RefPtr<Texture> tex = Texture::createWithImage(picture);
+    ASSERT_TRUE(tex->isOpaque());
+    // Over a red ground: an opaque texture drawn unblended must still replace it exactly.
+    m_backend->clearTarget({1, 0, 0, 1});
+    RenderQueue q;
+    q.addQuad(tex.get(), BlendFunc::alphaPremultiplied(), rectQuad({8, 8, 16, 16}, {255, 255, 255, 255}));
+    Image img = draw(q);
+    ASSERT_EQ(m_backend->lastPlan().drawCount(), 1u);
+    const DrawPlan::Step& step = m_backend->lastPlan().steps().back();
+    EXPECT_TRUE(step.texelForPixel);
+    EXPECT_FALSE(step.blended);
+    EXPECT_FALSE(step.tinted);
+    int wrong = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            // Texture row 0 is the picture's top; the quad's top is image row kH - 24.
+            wrong += img.pixelAt(8 + x, kH - 24 + y) == picture.pixelAt(x, y) ? 0 : 1;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+
+    // Twice the size, the same texture is filtered: between two texel centres a pixel is a
+    // mix of both, as linear sampling makes it.
+    RenderQueue big;
+    big.addQuad(tex.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 0, 32, 32}, {255, 255, 255, 255}));
+    Image twice = draw(big);
+    EXPECT_FALSE(m_backend->lastPlan().steps().back().texelForPixel);
+    int mixed = 0;
+    for (int x = 1; x < 15; ++x) {
+        // Pixel 2x + 1 samples a quarter of the way from texel x's centre to texel x + 1's.
+        const Color4B got = twice.pixelAt(2 * x + 1, 9);
+        mixed += got != picture.pixelAt(x, 4) && got != picture.pixelAt(x + 1, 4) ? 1 : 0;
+    }
+    EXPECT_GT(mixed, 7);
+}
+
+TEST_F(GLES2BackendTest, ACoveredClearAndHiddenQuadsAreLeftOutAndThePictureStaysTheSame) {
+    const Color4F green{0, 1, 0, 1};
+    const Image picture = patternImage(kW, kH, 255);
+    RefPtr<Texture> ground = Texture::createWithImage(picture);
+    ASSERT_TRUE(ground->isOpaque());
+    // Red under the ground, blue half under it: the blue that sticks out must show.
+    RenderQueue q;
+    q.addQuad(nullptr, BlendFunc::alphaPremultiplied(), rectQuad({0, 0, 8, 8}, {255, 0, 0, 255}));
+    q.addQuad(nullptr, BlendFunc::alphaPremultiplied(), rectQuad({0, 24, 8, 8}, {0, 0, 255, 255}));
+    q.pushScissor({0, 0, kW, 28});
+    q.addQuad(ground.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 0, kW, kH}, {255, 255, 255, 255}));
+    q.popScissor();
+    m_backend->clearTarget(green);
+    m_backend->drawQueue(q, Rect(0, 0, kW, kH), Rect(0, 0, kW, kH));
+    Image img;
+    ASSERT_TRUE(m_backend->readPixels(img));
+    EXPECT_EQ(m_backend->lastPlan().hiddenQuads(), 1u);
+    EXPECT_EQ(m_backend->lastPlan().hiddenClears(), 0u) << "the clip leaves the top rows to the clear";
+    EXPECT_TRUE(near(img.pixelAt(2, 1), {0, 0, 255, 255}));
+    EXPECT_TRUE(near(img.pixelAt(20, 1), {0, 255, 0, 255}));
+    EXPECT_EQ(img.pixelAt(2, kH - 2), picture.pixelAt(2, kH - 2));
+
+    // Without the clip the ground covers the frame: no clear, and not a pixel of green.
+    RenderQueue whole;
+    whole.addQuad(nullptr, BlendFunc::alphaPremultiplied(), rectQuad({0, 0, 8, 8}, {255, 0, 0, 255}));
+    whole.addQuad(ground.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 0, kW, kH}, {255, 255, 255, 255}));
+    m_backend->clearTarget({0, 1, 0, 1});
+    ASSERT_TRUE(m_backend->readPixels(img)) << "a read makes the clear happen";
+    EXPECT_EQ(img.pixelAt(0, 0), (Color4B{0, 255, 0, 255}));
+    m_backend->clearTarget({1, 1, 1, 1});
+    m_backend->drawQueue(whole, Rect(0, 0, kW, kH), Rect(0, 0, kW, kH));
+    ASSERT_TRUE(m_backend->readPixels(img));
+    EXPECT_EQ(m_backend->lastPlan().hiddenClears(), 1u);
+    EXPECT_EQ(compare(img, picture).pixels, 0u);
+}
+
+TEST_F(GLES2BackendTest, ASpriteDrawsOnlyItsContentAndThePixelsMatchItsWholeQuad) {
+    // 24 x 24 texels with something only in a 10 x 6 patch off the centre; turned and
+    // enlarged so every pixel is filtered, mirrored every way. Drawing only the content must
+    // leave every pixel as the whole quad leaves it, give or take the last bit of a weight.
+    std::vector<uint8_t> px(24 * 24 * 4, 0);
+    for (int y = 4; y < 10; ++y) {
+        for (int x = 3; x < 13; ++x) {
+            uint8_t* p = &px[(size_t(y) * 24 + x) * 4];
+            p[0] = uint8_t(20 * x);
+            p[1] = uint8_t(30 * y);
+            p[2] = 200;
+            p[3] = uint8_t(x == 3 ? 100 : 255);
+        }
+    }
+    Image img;
+    img.initWithPixels(std::move(px), 24, 24, false);
+    RefPtr<Texture> tex = Texture::createWithImage(img);
+    EXPECT_EQ(tex->getContentRectInPixels(), Rect(3, 4, 10, 6));
+    for (int flips = 0; flips < 4; ++flips) {
+        const bool flipX = flips & 1;
+        const bool flipY = flips & 2;
+        SCOPED_TRACE(testing::Message() << "flip x " << flipX << ", flip y " << flipY);
+        RefPtr<Sprite> sprite = Sprite::createWithTexture(tex.get());
+        sprite->setPosition(30, 16);
+        sprite->setRotation(30);
+        sprite->setScale(1.3f);
+        sprite->setFlipX(flipX);
+        sprite->setFlipY(flipY);
+        RenderQueue trimmed;
+        sprite->visit(trimmed, AffineTransform::identity());
+        ASSERT_EQ(trimmed.quads().size(), 1u);
+        // The whole texture on the sprite's box; v = 0 is the picture's top.
+        const AffineTransform world = sprite->nodeToWorldTransform();
+        const float l = flipX ? 1.0f : 0.0f, r = 1 - l;
+        const float b = flipY ? 0.0f : 1.0f, t = 1 - b;
+        Quad full;
+        full.bl = {world.apply({0, 0}), {255, 255, 255, 255}, l, b};
+        full.br = {world.apply({24, 0}), {255, 255, 255, 255}, r, b};
+        full.tl = {world.apply({0, 24}), {255, 255, 255, 255}, l, t};
+        full.tr = {world.apply({24, 24}), {255, 255, 255, 255}, r, t};
+        RenderQueue whole;
+        whole.addQuad(tex.get(), BlendFunc::alphaPremultiplied(), full);
+
+        m_backend->clearTarget({0.2f, 0.3f, 0.4f, 1});
+        const Image ground = draw(RenderQueue());
+        const Image a = draw(trimmed);
+        m_backend->clearTarget({0.2f, 0.3f, 0.4f, 1});
+        const Image w = draw(whole);
+        const Difference d = compare(a, w);
+        EXPECT_LE(d.most, 1);
+        EXPECT_LT(d.pixels, 8u);
+        EXPECT_GT(compare(a, ground).pixels, 80u) << "the sprite shows";
+    }
+}
+
+TEST_F(GLES2BackendTest, AClearHeldBackLandsOnItsOwnTargetWhateverIsBoundMeanwhile) {
+    // The frame is cleared red and, before anything draws, a render target is made (which
+    // binds its own framebuffer) and bound: the red goes to the frame, not to the target.
+    m_backend->clearTarget({1, 0, 0, 1});
+    RefPtr<RenderTarget> target = RenderTarget::create(4, 4);
+    ASSERT_NE(target, nullptr);
+    target->framebuffer();
+    m_backend->bindTarget(target.get());
+    m_backend->clearTarget({0, 0, 1, 1});
+    Image offscreen;
+    ASSERT_TRUE(m_backend->readPixels(offscreen));
+    EXPECT_EQ(offscreen.pixelAt(1, 1), (Color4B{0, 0, 255, 255}));
+    m_backend->bindTarget(nullptr);
+    Image frame;
+    ASSERT_TRUE(m_backend->readPixels(frame));
+    EXPECT_EQ(frame.pixelAt(10, 10), (Color4B{255, 0, 0, 255}));
+}
+
+TEST_F(GLES2BackendTest, RunsJoinedAcrossOthersDrawWhatTheQueueDrawsInOrder) {
+    // Red, green and blue squares, half see-through, alternating: overlapping in a row, whose
+    // order must hold, and each on a spot of its own, where runs may join.
+    const uint8_t red[] = {255, 0, 0, 160}, green[] = {0, 255, 0, 160}, blue[] = {0, 0, 255, 160};
+    const uint8_t* colours[3] = {red, green, blue};
+    RefPtr<Texture> textures[3];
+    for (int i = 0; i < 3; ++i) {
+        Image img;
+        img.initWithRawData(colours[i], 1, 1, false);
+        textures[i] = Texture::createWithImage(img);
+    }
+    const Color4B white{255, 255, 255, 255};
+    RenderQueue q;
+    for (int i = 0; i < 9; ++i) {
+        q.addQuad(textures[i % 3].get(), BlendFunc::alphaPremultiplied(), rectQuad({float(i * 3), 2, 5, 5}, white));
+    }
+    for (int i = 0; i < 9; ++i) {
+        q.addQuad(textures[i % 3].get(), BlendFunc::alphaPremultiplied(),
+                  rectQuad({float(40 + (i % 3) * 8), float(2 + (i / 3) * 8), 6, 6}, white));
+    }
+    ASSERT_EQ(q.drawCallCount(), 18u);
+    const Image got = draw(q);
+    EXPECT_LT(m_backend->lastPlan().drawCount(), q.drawCallCount()) << "the spots joined their runs";
+
+    // Each command drawn as a queue of its own, which nothing can join: the picture wanted.
+    m_backend->clearTarget({0, 0, 0, 1});
+    for (const RenderCommand& cmd : q.commands()) {
+        RenderQueue single;
+        for (uint32_t k = cmd.firstQuad; k < cmd.firstQuad + cmd.quadCount; ++k) {
+            single.addQuad(cmd.texture, cmd.blend, q.quads()[k]);
+        }
+        m_backend->drawQueue(single, Rect(0, 0, kW, kH), Rect(0, 0, kW, kH));
+    }
+    Image wanted;
+    ASSERT_TRUE(m_backend->readPixels(wanted));
+    EXPECT_EQ(compare(got, wanted).pixels, 0u);
 }

@@ -6,13 +6,16 @@
 #include "engine/FileUtils.h"
 #include "engine/Image.h"
 #include "engine/ProgramName.h"
+#include "engine/RenderQueue.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "engine/Texture.h"
 #include "engine/TextureCache.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 using namespace engine;
 
@@ -152,18 +155,23 @@ TEST(SpritePixels, OpacityCascadesFromTheParentAndTextureRectsPickTheirPart) {
 TEST(SpriteBatching, DrawCallsFollowRunsOfTextureAndBlend) {
     struct Case {
         const char* layout; // one letter per sprite: texture a or b; upper case = additive blend
-        size_t drawCalls;
+        float spacing;      // the sprites are 20 points wide: under 20 each overlaps the next
+        size_t queueDraws;  // runs of one texture and blend in the queue
+        size_t frameDraws;  // what the frame draws: a run joins an earlier one of its kind when
+                            // nothing drawn in between shares a pixel with it
     };
     const Case cases[] = {
-        {"aaaa", 1}, {"aabb", 2}, {"abab", 4}, {"aaAa", 3}, {"aaaabbbbaaaa", 3}, {"", 0},
+        {"aaaa", 15, 1, 1}, {"aabb", 15, 2, 2},         {"abab", 15, 4, 4},
+        {"aaAa", 15, 3, 3}, {"aaaabbbbaaaa", 15, 3, 3}, {"", 15, 0, 0},
+        {"abab", 30, 4, 2}, {"aaAa", 30, 3, 2},         {"aaaabbbbaaaa", 30, 3, 2},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.layout);
+        SCOPED_TRACE(std::string(c.layout) + " every " + std::to_string(int(c.spacing)));
         auto h = bootScene([&](Scene* scene) {
             Texture* a = markedTexture("test:a");
             Texture* b = markedTexture("test:b");
             float x = 20;
-            for (const char* p = c.layout; *p; ++p, x += 30) {
+            for (const char* p = c.layout; *p; ++p, x += c.spacing) {
                 RefPtr<Sprite> s = Sprite::createWithTexture(std::tolower(*p) == 'a' ? a : b);
                 if (std::isupper(*p)) {
                     s->setBlendFunc(BlendFunc::additive());
@@ -173,8 +181,8 @@ TEST(SpriteBatching, DrawCallsFollowRunsOfTextureAndBlend) {
             }
         });
         h->step();
-        EXPECT_EQ(h->lastQueueDrawCalls(), c.drawCalls);
-        EXPECT_EQ(h->lastFrameDrawCalls(), c.drawCalls);
+        EXPECT_EQ(h->lastQueueDrawCalls(), c.queueDraws);
+        EXPECT_EQ(h->lastFrameDrawCalls(), c.frameDraws);
     }
 }
 
@@ -216,4 +224,131 @@ TEST(SpriteFile, MissingPictureGivesNoSpriteAndOneLogLineNamingIt) {
     EXPECT_EQ(lines, 1u) << err;
     EXPECT_EQ(err.rfind(engine::programName() + ": ", 0), 0u) << err;
     EXPECT_NE(err.find("no_such_picture.png"), std::string::npos) << err;
+}
+
+TEST(SpriteQuad, CoversOnlyTheTexturesContentWhereItsEmptyTexelsWouldLeaveNoTrace) {
+    // 20 x 10 texels, the content in x [4, 8), y [2, 5) from the top; one texel of margin
+    // around it stays in the quad for the filter.
+    std::vector<uint8_t> px(20 * 10 * 4, 0);
+    for (int y = 2; y < 5; ++y) {
+        for (int x = 4; x < 8; ++x) {
+            px[(size_t(y) * 20 + x) * 4 + 3] = 255;
+        }
+    }
+    Image img;
+    img.initWithPixels(std::move(px), 20, 10, false);
+    RefPtr<Texture> tex = Texture::createWithImage(img);
+    struct Case {
+        const char* name;
+        BlendFunc blend;
+        bool trimmed;
+    };
+    const Case cases[] = {
+        {"premultiplied over", BlendFunc::alphaPremultiplied(), true},
+        {"additive", BlendFunc::additive(), true},
+        // These write the empty texels too: the whole quad stays.
+        {"blending off", BlendFunc::disable(), false},
+        {"multiply", {BlendFactor::DstColor, BlendFactor::Zero}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Sprite> s = Sprite::createWithTexture(tex.get());
+        s->setAnchorPoint({0, 0});
+        s->setBlendFunc(c.blend);
+        RenderQueue q;
+        s->visit(q, AffineTransform::identity());
+        ASSERT_EQ(q.quads().size(), 1u);
+        const Quad& quad = q.quads()[0];
+        // Local y is up: texel rows [1, 6) from the top are y [4, 9) from the bottom.
+        const Rect expect = c.trimmed ? Rect(3, 4, 6, 5) : Rect(0, 0, 20, 10);
+        EXPECT_EQ(quad.bl.pos, Vec2(expect.minX(), expect.minY()));
+        EXPECT_EQ(quad.tr.pos, Vec2(expect.maxX(), expect.maxY()));
+        EXPECT_FLOAT_EQ(quad.bl.u, expect.minX() / 20);
+        EXPECT_FLOAT_EQ(quad.tr.u, expect.maxX() / 20);
+        EXPECT_FLOAT_EQ(quad.tl.v, (10 - expect.maxY()) / 10);
+        EXPECT_FLOAT_EQ(quad.bl.v, (10 - expect.minY()) / 10);
+        EXPECT_EQ(s->getContentSize(), Size(20, 10)) << "the sprite's own box stays whole";
+    }
+
+    // A texture with nothing in it draws nothing at all.
+    Image empty;
+    empty.initWithPixels(std::vector<uint8_t>(8 * 8 * 4, 0), 8, 8, false);
+    RefPtr<Texture> none = Texture::createWithImage(empty);
+    RefPtr<Sprite> s = Sprite::createWithTexture(none.get());
+    RenderQueue q;
+    s->visit(q, AffineTransform::identity());
+    EXPECT_TRUE(q.quads().empty());
+}
+
+TEST(TexturePixels, OpacityAndContentAreFoundWhenThePixelsArrive) {
+    auto make = [](int w, int h, bool premultiplied, const std::function<Color4B(int, int)>& at) {
+        std::vector<uint8_t> px(size_t(w) * h * 4);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                const Color4B c = at(x, y);
+                uint8_t* p = &px[(size_t(y) * w + x) * 4];
+                p[0] = c.r;
+                p[1] = c.g;
+                p[2] = c.b;
+                p[3] = c.a;
+            }
+        }
+        Image img;
+        img.initWithPixels(std::move(px), w, h, premultiplied);
+        return Texture::createWithImage(img);
+    };
+    struct Case {
+        const char* name;
+        bool premultiplied;
+        std::function<Color4B(int, int)> at;
+        bool opaque;
+        Rect content;
+    };
+    const Case cases[] = {
+        {"all opaque",
+         false,
+         [](int, int) {
+             return Color4B{1, 2, 3, 255};
+         },
+         true,
+         {0, 0, 30, 20}},
+        {"one pixel a little see-through",
+         false,
+         [](int x, int y) {
+             return Color4B{1, 2, 3, uint8_t(x == 29 && y == 19 ? 254 : 255)};
+         },
+         false,
+         {0, 0, 30, 20}},
+        {"an empty border",
+         false,
+         [](int x, int y) {
+             return Color4B{9, 9, 9, uint8_t(x >= 5 && x < 25 && y >= 1 && y < 3 ? 10 : 0)};
+         },
+         false,
+         {5, 1, 20, 2}},
+        // Premultiplied light with no alpha (an additive glow) is still something.
+        {"glow without alpha",
+         true,
+         [](int x, int y) {
+             return Color4B{uint8_t(x == 7 && y == 11 ? 50 : 0), 0, 0, 0};
+         },
+         false,
+         {7, 11, 1, 1}},
+        {"nothing",
+         false,
+         [](int, int) {
+             return Color4B{200, 200, 200, 0};
+         },
+         false,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Texture> t = make(30, 20, c.premultiplied, c.at);
+        EXPECT_EQ(t->isOpaque(), c.opaque);
+        EXPECT_EQ(t->getContentRectInPixels(), c.content);
+    }
+    RefPtr<Texture> target = Texture::createForRenderTarget(16, 8);
+    EXPECT_FALSE(target->isOpaque());
+    EXPECT_EQ(target->getContentRectInPixels(), Rect(0, 0, 16, 8));
 }

@@ -79,7 +79,8 @@ public:
     // The colour of the last frame at a design point.
     [[nodiscard]] engine::Color4B pixelAt(engine::Vec2 point) const;
     // Draw calls the last frame issued to GL, and what its render queue asked for (the
-    // same number when GL is there; the queue's count works without it too).
+    // same number when GL is there and nothing is hidden, which the backend leaves out; the
+    // queue's count works without GL too).
     [[nodiscard]] size_t lastFrameDrawCalls() const;
     [[nodiscard]] size_t lastQueueDrawCalls() const;
 

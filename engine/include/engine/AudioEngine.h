@@ -46,9 +46,11 @@ struct AudioCall {
     bool loop = false;
 };
 
-// The headless backend: decodes every file it is asked to preload or play (Ogg Vorbis
-// through vorbisfile, MP3 through mpg123), so a broken sound asset fails, and records
-// every call. Music state follows the calls the way a player would hear it.
+// The headless backend: checks every file it is asked to preload (its headers and first
+// block decode) and decodes every file it is asked to play to the end (Ogg Vorbis through
+// vorbisfile, MP3 through mpg123), so a broken sound asset fails, and records every call.
+// A preload stays cheap, as the launch step preloads sounds it may never play. Music state
+// follows the calls the way a player would hear it.
 class AudioRecorder : public AudioBackend {
 public:
     bool preloadMusic(const std::string& path) override;
@@ -72,17 +74,31 @@ public:
     [[nodiscard]] const std::string& currentMusic() const { return m_music; }
     [[nodiscard]] bool areEffectsPaused() const { return m_effectsPaused; }
 
-    // Decodes the whole file; false (and a log line saying why) when it cannot. Results are
-    // remembered per path, so repeated plays cost nothing.
+    // Opens the file and decodes its first block; false (and a log line saying why) when it
+    // cannot. What a preload does.
+    bool check(const std::string& path);
+    // Decodes the whole file; false (and a log line saying why) when it cannot. What a play
+    // does. Results of both are remembered per path, so repeated calls cost nothing, and a
+    // broken file is reported once.
     bool decode(const std::string& path);
 
     // Set by AudioEngine before each call: the name the game used.
     void setRequestedName(const std::string& name) { m_requested = name; }
 
 private:
+    // What is known of one file.
+    struct Known {
+        std::string path;
+        bool checked = false;
+        bool start = false; // its start decodes
+        bool decoded = false;
+        bool whole = false; // all of it decodes
+    };
+    Known& known(const std::string& path);
+    void reportBroken(const std::string& path);
     void record(AudioCall::Kind kind, bool ok, bool loop = false, bool withFile = true);
     std::vector<AudioCall> m_calls;
-    std::vector<std::pair<std::string, bool>> m_decoded;
+    std::vector<Known> m_known;
     std::string m_requested;
     std::string m_music;
     bool m_musicPlaying = false;

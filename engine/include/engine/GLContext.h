@@ -29,6 +29,8 @@ public:
 
 protected:
     void becomeCurrent();
+    // On this thread, if it was.
+    void stopBeingCurrent();
 
 private:
     uint64_t m_generation = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/DrawPlan.h"
 #include "engine/RenderBackend.h"
 #include "engine/RenderTarget.h"
 #include "engine/Texture.h"
@@ -10,9 +11,10 @@ namespace engine {
 
 class GLContext;
 
-// Draws render queues with OpenGL ES 2.0: one shader for textured and untextured quads
-// (untextured ones sample a white texel), the queue's quads streamed into one vertex
-// buffer per queue, one draw call per command, the scissor test for clipping.
+// Draws render queues with OpenGL ES 2.0 as a DrawPlan lays them out (hidden quads and
+// covered clears left out, opaque runs unblended, texel-for-pixel runs sampled nearest): a
+// textured shader, one for untinted textures and a colour-only one, the quads streamed into one vertex buffer per
+// queue, one draw call per run, the scissor test for clipping.
 class GLES2Backend : public RenderBackend {
 public:
     // `context` must be current and outlive the backend.
@@ -20,9 +22,12 @@ public:
     ~GLES2Backend() override;
 
     // False when the shaders did not build; the backend then draws nothing.
-    [[nodiscard]] bool isValid() const { return m_program != 0; }
+    [[nodiscard]] bool isValid() const {
+        return m_textured.name != 0 && m_untinted.name != 0 && m_colourOnly.name != 0;
+    }
 
     void drawQueue(const RenderQueue& queue, const Rect& worldRect, const Rect& viewportPixels) override;
+    // Held back until the next draw, read, present or change of target (see RenderBackend).
     void clearTarget(const Color4F& color) override;
     void present() override;
 
@@ -33,27 +38,41 @@ public:
     [[nodiscard]] size_t lastFrameDrawCalls() const override { return m_lastFrameDrawCalls; }
     // Draw calls since the last present().
     [[nodiscard]] size_t currentFrameDrawCalls() const { return m_drawCalls; }
+    // The plan of the queue drawn last.
+    [[nodiscard]] const DrawPlan& lastPlan() const { return m_plan; }
 
 private:
-    struct PixelRect {
-        int x = 0, y = 0, w = 0, h = 0;
+    struct Program {
+        unsigned name = 0;
+        int projection = -1;
     };
+    void execute(const Rect& worldRect, const Rect& viewportPixels);
+    void clearNow(const Color4F& color);
+    void flushClear();
     void applyScissor();
-    void applyBlend(BlendFunc blend);
+    void applyBlend(bool blended, BlendFunc blend);
+    void useProgram(const Program& program);
 
     GLContext& m_context;
     RefPtr<RenderTarget> m_target;
-    RefPtr<Texture> m_white;
-    unsigned m_program = 0;
-    int m_projLocation = -1;
+    DrawPlan m_plan;
+    Program m_textured;
+    Program m_untinted;
+    Program m_colourOnly;
+    unsigned m_program = 0; // the program in use, 0 when unknown
     unsigned m_vertexBuffer = 0;
     unsigned m_indexBuffer = 0;
     size_t m_vertexBufferBytes = 0;
-    std::vector<PixelRect> m_scissors;
+    bool m_clip = false;
+    DrawPlan::PixelRect m_scissor;
     BlendFunc m_blend;
     bool m_blendKnown = false;
+    bool m_blendOn = true;
+    bool m_blendOnKnown = false;
     size_t m_drawCalls = 0;
     size_t m_lastFrameDrawCalls = 0;
+    bool m_clearPending = false;
+    Color4F m_pendingClear;
 };
 
 } // namespace engine

@@ -16,6 +16,9 @@ public:
     ~HeadlessGLContext() override;
 
     bool makeCurrent();
+    // No longer current on this thread, so another thread may make it current: a program
+    // may have the context made (and its shaders built) beside other work.
+    void release();
     // A new frame buffer of the new size; what was drawn is dropped.
     void resize(int widthPixels, int heightPixels);
 

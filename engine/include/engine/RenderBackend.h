@@ -20,7 +20,9 @@ public:
     // Draws `queue` into the current target: world points inside `worldRect` map onto
     // `viewportPixels` of the target (bottom-left origin).
     virtual void drawQueue(const RenderQueue& queue, const Rect& worldRect, const Rect& viewportPixels) = 0;
-    // Clears the whole current target.
+    // Clears the whole current target. A backend may hold the clear back until the next
+    // draw, which leaves it out where opaque pixels would cover it all anyway; anything that
+    // reads or shows the target, or binds another, sees it done.
     virtual void clearTarget(const Color4F& color) = 0;
     // Shows the finished frame (swap buffers in a window; nothing headless).
     virtual void present() = 0;

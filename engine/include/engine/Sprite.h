@@ -56,6 +56,9 @@ public:
     void draw(RenderQueue& queue, const AffineTransform& world) override;
 
 private:
+    // The part of the texture rect that is drawn (points, from the texture's top-left).
+    [[nodiscard]] Rect drawnTextureRect() const;
+
     RefPtr<Texture> m_texture;
     Rect m_rect;
     BlendFunc m_blend = BlendFunc::alphaPremultiplied();

@@ -10,13 +10,16 @@ namespace engine {
 
 class Image;
 
-// A GL texture holding premultiplied RGBA. The GL object is made the first time the
-// backend draws with it (or at once when a context is current), so code without a GL
-// context can still build textures, sprites and render queues.
+// A GL texture holding premultiplied RGBA. The GL object is made and the pixels uploaded the
+// first time the backend draws with it (a render target's storage at once when a context is
+// current), so code without a GL context can still build textures, sprites and render queues,
+// and a texture never drawn is never uploaded.
 class Texture : public Ref {
 public:
     // Copies the image's pixels, premultiplying them if the image is straight alpha.
     static RefPtr<Texture> createWithImage(const Image& image);
+    // The same, taking the pixels over; `image` is left empty.
+    static RefPtr<Texture> createWithImage(Image&& image);
     // Storage for a render target: no pixels of its own, row 0 is the bottom row.
     static RefPtr<Texture> createForRenderTarget(int widthPixels, int heightPixels);
     ~Texture() override;
@@ -36,6 +39,16 @@ public:
     void setAliasTexParameters();
     [[nodiscard]] bool isAntiAliased() const { return m_antiAlias; }
 
+    // Every pixel fully opaque (alpha 255), as found when the pixels were handed over. Such a
+    // texture drawn at full opacity hides what is under it, so it needs no blending. A render
+    // target's texture is never taken for opaque: its pixels are whatever was drawn into it.
+    [[nodiscard]] bool isOpaque() const { return m_opaque; }
+    // The smallest rectangle (pixels, from the top-left corner) outside which every pixel is
+    // zero in all four channels: a premultiplied nothing, which an "over" blend leaves no trace
+    // of, so sprites need not draw there. The whole texture for a render target; empty for a
+    // texture with nothing in it.
+    [[nodiscard]] const Rect& getContentRectInPixels() const { return m_content; }
+
     // Replaces the pixels; the size may change. The upload happens at the next draw.
     bool updateWithImage(const Image& image);
 
@@ -44,19 +57,29 @@ public:
     // pointer alone cannot: a texture freed and another made may share an address).
     [[nodiscard]] uint64_t contentSerial() const { return m_serial; }
 
-    // The GL texture name, creating and uploading it when needed. GL thread only.
+    // The GL texture name, creating and uploading it when needed, and bound. GL thread only.
     unsigned getName() const;
+    // Binds it for a draw. `texelForPixel` says every quad of the draw maps its texels one to
+    // one onto whole pixels, where nearest sampling reads exactly what linear would (each
+    // pixel centre falls on a texel centre), so the cheaper nearest is used there.
+    void bindForDrawing(bool texelForPixel) const;
     [[nodiscard]] bool hasGLName() const { return m_name != 0; }
 
 private:
     Texture() = default;
     void uploadIfCurrent();
     void changed();
+    void takePixels(std::vector<uint8_t> pixels, int width, int height, bool premultiplied);
+    void applyFilter(bool nearest) const;
 
     int m_width = 0;
     int m_height = 0;
     bool m_originBottomLeft = false;
     bool m_antiAlias = true;
+    bool m_opaque = false;
+    Rect m_content;
+    // The filter the GL object has now: draws switch it between nearest and linear.
+    mutable bool m_glNearest = false;
     mutable bool m_filterDirty = false;
     mutable bool m_pixelsDirty = false;
     // Kept until uploaded, then released: the GL copy is the one that counts.

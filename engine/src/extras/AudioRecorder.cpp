@@ -22,7 +22,9 @@ bool endsWith(const std::string& s, const char* suffix) {
                       [](char a, char b) { return std::tolower((unsigned char)a) == b; });
 }
 
-bool decodeOgg(const std::string& path) {
+// Reads an Ogg Vorbis file: its headers and first block when `whole` is false, else every
+// block to the end. False, with a log line saying why, when the file does not hold sound.
+bool readOgg(const std::string& path, bool whole) {
     OggVorbis_File vf;
     if (ov_fopen(path.c_str(), &vf) != 0) {
         log("audio: %s is not an Ogg Vorbis file", path.c_str());
@@ -44,6 +46,9 @@ bool decodeOgg(const std::string& path) {
             break;
         }
         total += n;
+        if (!whole) {
+            break;
+        }
     }
     ov_clear(&vf);
     if (ok && total == 0) {
@@ -53,7 +58,8 @@ bool decodeOgg(const std::string& path) {
     return ok;
 }
 
-bool decodeMp3(const std::string& path) {
+// The same for MP3 (through mpg123).
+bool readMp3(const std::string& path, bool whole) {
     static const bool initialised = mpg123_init() == MPG123_OK;
     if (!initialised) {
         return false;
@@ -74,7 +80,7 @@ bool decodeMp3(const std::string& path) {
             size_t done = 0;
             int rc = mpg123_read(h, buffer, sizeof buffer, &done);
             total += done;
-            if (rc == MPG123_DONE) {
+            if (rc == MPG123_DONE || (!whole && total > 0)) {
                 break;
             }
             if (rc == MPG123_NEW_FORMAT || rc == MPG123_OK) {
@@ -96,31 +102,66 @@ bool decodeMp3(const std::string& path) {
     return ok;
 }
 
+bool readSound(const std::string& path, bool whole) {
+    if (endsWith(path, ".ogg")) {
+        return readOgg(path, whole);
+    }
+    if (endsWith(path, ".mp3")) {
+        return readMp3(path, whole);
+    }
+    log("audio: %s is neither .ogg nor .mp3", path.c_str());
+    return false;
+}
+
 } // namespace
+
+AudioRecorder::Known& AudioRecorder::known(const std::string& path) {
+    for (Known& k : m_known) {
+        if (k.path == path) {
+            return k;
+        }
+    }
+    m_known.push_back(Known{path});
+    return m_known.back();
+}
+
+void AudioRecorder::reportBroken(const std::string& path) {
+    // A sound that cannot be played is as good as missing; strict runs fail on it.
+    FileUtils::getInstance()->reportMissingAsset(m_requested.empty() ? path : m_requested + " (undecodable)");
+}
+
+bool AudioRecorder::check(const std::string& path) {
+    if (path.empty()) {
+        return false;
+    }
+    Known& k = known(path);
+    if (k.decoded) {
+        return k.whole;
+    }
+    if (!k.checked) {
+        k.checked = true;
+        k.start = readSound(path, false);
+        if (!k.start) {
+            reportBroken(path);
+        }
+    }
+    return k.start;
+}
 
 bool AudioRecorder::decode(const std::string& path) {
     if (path.empty()) {
         return false;
     }
-    for (const auto& [p, ok] : m_decoded) {
-        if (p == path) {
-            return ok;
+    Known& k = known(path);
+    if (!k.decoded) {
+        const bool reported = k.checked && !k.start;
+        k.decoded = true;
+        k.whole = readSound(path, true);
+        if (!k.whole && !reported) {
+            reportBroken(path);
         }
     }
-    bool ok = false;
-    if (endsWith(path, ".ogg")) {
-        ok = decodeOgg(path);
-    } else if (endsWith(path, ".mp3")) {
-        ok = decodeMp3(path);
-    } else {
-        log("audio: %s is neither .ogg nor .mp3", path.c_str());
-    }
-    if (!ok) {
-        // A sound that cannot be played is as good as missing; strict runs fail on it.
-        FileUtils::getInstance()->reportMissingAsset(m_requested.empty() ? path : m_requested + " (undecodable)");
-    }
-    m_decoded.emplace_back(path, ok);
-    return ok;
+    return k.whole;
 }
 
 void AudioRecorder::record(AudioCall::Kind kind, bool ok, bool loop, bool withFile) {
@@ -129,7 +170,7 @@ void AudioRecorder::record(AudioCall::Kind kind, bool ok, bool loop, bool withFi
 }
 
 bool AudioRecorder::preloadMusic(const std::string& path) {
-    bool ok = decode(path);
+    bool ok = check(path);
     record(AudioCall::Kind::PreloadMusic, ok);
     return ok;
 }
@@ -165,7 +206,7 @@ void AudioRecorder::stopMusic() {
 }
 
 bool AudioRecorder::preloadEffect(const std::string& path) {
-    bool ok = decode(path);
+    bool ok = check(path);
     record(AudioCall::Kind::PreloadEffect, ok);
     return ok;
 }

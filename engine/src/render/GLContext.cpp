@@ -1,6 +1,7 @@
 #include "engine/GLContext.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <sched.h>
 #include <string>
@@ -9,19 +10,16 @@
 namespace engine {
 
 namespace {
-GLContext* g_current = nullptr;
-uint64_t g_nextGeneration = 1;
-uint64_t g_currentGeneration = 0;
+// Current is per thread, as in EGL: a context may be made on one thread, let go there and
+// taken up by another.
+thread_local GLContext* g_current = nullptr;
+std::atomic<uint64_t> g_nextGeneration{1};
+thread_local uint64_t g_currentGeneration = 0;
 } // namespace
 
 GLContext::GLContext() : m_generation(g_nextGeneration++) {}
 
-GLContext::~GLContext() {
-    if (g_current == this) {
-        g_current = nullptr;
-        g_currentGeneration = 0;
-    }
-}
+GLContext::~GLContext() { stopBeingCurrent(); }
 
 GLContext* GLContext::current() { return g_current; }
 uint64_t GLContext::generation() { return g_currentGeneration; }
@@ -29,6 +27,13 @@ uint64_t GLContext::generation() { return g_currentGeneration; }
 void GLContext::becomeCurrent() {
     g_current = this;
     g_currentGeneration = m_generation;
+}
+
+void GLContext::stopBeingCurrent() {
+    if (g_current == this) {
+        g_current = nullptr;
+        g_currentGeneration = 0;
+    }
 }
 
 void setDefaultRendererThreads() {

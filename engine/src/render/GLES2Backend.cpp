@@ -32,13 +32,34 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(
+constexpr const char* kTexturedFragmentShader = R"(
 precision mediump float;
 uniform sampler2D u_texture;
 varying vec4 v_color;
 varying vec2 v_texCoord;
 void main() {
     gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+// Texels as they are, for quads drawn in opaque white: a software rasterizer saves the
+// multiply on every pixel.
+constexpr const char* kUntintedFragmentShader = R"(
+precision mediump float;
+uniform sampler2D u_texture;
+varying vec2 v_texCoord;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord);
+}
+)";
+
+// Colour layers and other untextured quads: no texel fetch at all, which in a software
+// rasterizer is most of a fragment's cost.
+constexpr const char* kColourFragmentShader = R"(
+precision mediump float;
+varying vec4 v_color;
+void main() {
+    gl_FragColor = v_color;
 }
 )";
 
@@ -76,13 +97,12 @@ GLenum glFactor(BlendFactor f) {
     return GL_ONE;
 }
 
-} // namespace
-
-GLES2Backend::GLES2Backend(GLContext& context) : m_context(context) {
-    GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fs = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+GLuint link(const char* vertexSource, const char* fragmentSource) {
+    GLuint vs = compile(GL_VERTEX_SHADER, vertexSource);
+    GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource);
+    GLuint program = 0;
     if (vs && fs) {
-        GLuint program = glCreateProgram();
+        program = glCreateProgram();
         glAttachShader(program, vs);
         glAttachShader(program, fs);
         glBindAttribLocation(program, kPosition, "a_position");
@@ -91,16 +111,12 @@ GLES2Backend::GLES2Backend(GLContext& context) : m_context(context) {
         glLinkProgram(program);
         GLint ok = 0;
         glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (ok) {
-            m_program = program;
-            m_projLocation = glGetUniformLocation(program, "u_projection");
-            glUseProgram(program);
-            glUniform1i(glGetUniformLocation(program, "u_texture"), 0);
-        } else {
+        if (!ok) {
             char info[512] = {};
             glGetProgramInfoLog(program, sizeof info, nullptr, info);
             log("shader program does not link: %s", info);
             glDeleteProgram(program);
+            program = 0;
         }
     }
     if (vs) {
@@ -108,6 +124,26 @@ GLES2Backend::GLES2Backend(GLContext& context) : m_context(context) {
     }
     if (fs) {
         glDeleteShader(fs);
+    }
+    return program;
+}
+
+} // namespace
+
+GLES2Backend::GLES2Backend(GLContext& context) : m_context(context) {
+    m_textured.name = link(kVertexShader, kTexturedFragmentShader);
+    m_untinted.name = link(kVertexShader, kUntintedFragmentShader);
+    m_colourOnly.name = link(kVertexShader, kColourFragmentShader);
+    for (Program* p : {&m_textured, &m_untinted, &m_colourOnly}) {
+        if (p->name) {
+            p->projection = glGetUniformLocation(p->name, "u_projection");
+        }
+    }
+    for (Program* p : {&m_textured, &m_untinted}) {
+        if (p->name) {
+            glUseProgram(p->name);
+            glUniform1i(glGetUniformLocation(p->name, "u_texture"), 0);
+        }
     }
 
     std::vector<uint16_t> indices(kMaxQuadsPerDraw * 6);
@@ -128,12 +164,6 @@ GLES2Backend::GLES2Backend(GLContext& context) : m_context(context) {
                  GL_STATIC_DRAW);
     glGenBuffers(1, &m_vertexBuffer);
 
-    Image white;
-    const uint8_t texel[4] = {255, 255, 255, 255};
-    white.initWithRawData(texel, 1, 1, true);
-    m_white = Texture::createWithImage(white);
-    m_white->getName();
-
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -147,13 +177,16 @@ GLES2Backend::~GLES2Backend() {
     if (GLContext::current() == &m_context) {
         glDeleteBuffers(1, &m_vertexBuffer);
         glDeleteBuffers(1, &m_indexBuffer);
-        if (m_program) {
-            glDeleteProgram(m_program);
+        for (const Program* p : {&m_textured, &m_untinted, &m_colourOnly}) {
+            if (p->name) {
+                glDeleteProgram(p->name);
+            }
         }
     }
 }
 
 void GLES2Backend::bindTarget(RenderTarget* target) {
+    flushClear();
     m_target = RefPtr<RenderTarget>(target);
     glBindFramebuffer(GL_FRAMEBUFFER, target ? target->framebuffer() : m_context.frameFramebuffer());
 }
@@ -166,6 +199,22 @@ Size GLES2Backend::targetPixels() const {
 }
 
 void GLES2Backend::clearTarget(const Color4F& color) {
+    // A later clear wipes an earlier one whole, so only the last one waits.
+    m_clearPending = true;
+    m_pendingClear = color;
+}
+
+void GLES2Backend::flushClear() {
+    if (m_clearPending) {
+        m_clearPending = false;
+        // Onto the target it was asked for, whatever was bound since (making a render
+        // target binds its framebuffer).
+        glBindFramebuffer(GL_FRAMEBUFFER, m_target ? m_target->framebuffer() : m_context.frameFramebuffer());
+        clearNow(m_pendingClear);
+    }
+}
+
+void GLES2Backend::clearNow(const Color4F& color) {
     glDisable(GL_SCISSOR_TEST);
     glClearColor(color.r, color.g, color.b, color.a);
     glClear(GL_COLOR_BUFFER_BIT);
@@ -173,17 +222,25 @@ void GLES2Backend::clearTarget(const Color4F& color) {
 }
 
 void GLES2Backend::applyScissor() {
-    if (m_scissors.empty()) {
+    if (!m_clip) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    const PixelRect& r = m_scissors.back();
     glEnable(GL_SCISSOR_TEST);
-    glScissor(r.x, r.y, r.w, r.h);
+    glScissor(m_scissor.x, m_scissor.y, m_scissor.w, m_scissor.h);
 }
 
-void GLES2Backend::applyBlend(BlendFunc blend) {
-    if (m_blendKnown && blend == m_blend) {
+void GLES2Backend::applyBlend(bool blended, BlendFunc blend) {
+    if (!m_blendOnKnown || blended != m_blendOn) {
+        if (blended) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        m_blendOn = blended;
+        m_blendOnKnown = true;
+    }
+    if (!blended || (m_blendKnown && blend == m_blend)) {
         return;
     }
     glBlendFunc(glFactor(blend.src), glFactor(blend.dst));
@@ -191,21 +248,40 @@ void GLES2Backend::applyBlend(BlendFunc blend) {
     m_blendKnown = true;
 }
 
+void GLES2Backend::useProgram(const Program& program) {
+    if (m_program != program.name) {
+        glUseProgram(program.name);
+        m_program = program.name;
+    }
+}
+
 void GLES2Backend::drawQueue(const RenderQueue& queue, const Rect& worldRect, const Rect& viewportPixels) {
-    if (!m_program || worldRect.size.width <= 0 || worldRect.size.height <= 0) {
+    if (!isValid() || worldRect.size.width <= 0 || worldRect.size.height <= 0) {
         return;
     }
+    // The clear held back goes into the plan, which leaves it out where the queue covers it.
+    const bool clearFirst = m_clearPending;
+    m_clearPending = false;
+    m_plan.build(queue, worldRect, viewportPixels, targetPixels(), clearFirst ? &m_pendingClear : nullptr);
+    execute(worldRect, viewportPixels);
+}
+
+void GLES2Backend::execute(const Rect& worldRect, const Rect& viewportPixels) {
     glViewport(int(std::lround(viewportPixels.origin.x)), int(std::lround(viewportPixels.origin.y)),
                int(std::lround(viewportPixels.size.width)), int(std::lround(viewportPixels.size.height)));
-    glUseProgram(m_program);
-    float sx = 2.0f / worldRect.size.width;
-    float sy = 2.0f / worldRect.size.height;
-    glUniform4f(m_projLocation, sx, sy, -1.0f - worldRect.origin.x * sx, -1.0f - worldRect.origin.y * sy);
+    const float sx = 2.0f / worldRect.size.width;
+    const float sy = 2.0f / worldRect.size.height;
+    // Whoever drew since our last queue may have changed any of this.
+    for (const Program* p : {&m_textured, &m_untinted, &m_colourOnly}) {
+        glUseProgram(p->name);
+        glUniform4f(p->projection, sx, sy, -1.0f - worldRect.origin.x * sx, -1.0f - worldRect.origin.y * sy);
+    }
+    m_program = m_colourOnly.name;
     glActiveTexture(GL_TEXTURE0);
     m_blendKnown = false;
-    glEnable(GL_BLEND);
+    m_blendOnKnown = false;
 
-    const std::vector<Quad>& quads = queue.quads();
+    const std::vector<Quad>& quads = m_plan.quads();
     glBindBuffer(GL_ARRAY_BUFFER, m_vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_indexBuffer);
     size_t bytes = quads.size() * sizeof(Quad);
@@ -222,30 +298,28 @@ void GLES2Backend::drawQueue(const RenderQueue& queue, const Rect& worldRect, co
     glEnableVertexAttribArray(kColor);
     glEnableVertexAttribArray(kTexCoord);
 
-    auto mapX = [&](float x) {
-        return viewportPixels.origin.x + (x - worldRect.origin.x) * viewportPixels.size.width / worldRect.size.width;
-    };
-    auto mapY = [&](float y) {
-        return viewportPixels.origin.y + (y - worldRect.origin.y) * viewportPixels.size.height / worldRect.size.height;
-    };
-
-    m_scissors.clear();
+    m_clip = false;
+    glDisable(GL_SCISSOR_TEST);
     const Texture* boundTexture = nullptr;
-    bool textureKnown = false;
-    for (const RenderCommand& cmd : queue.commands()) {
-        switch (cmd.type) {
-        case CommandType::Quads: {
-            const Texture* texture = cmd.texture ? cmd.texture : m_white.get();
-            if (!textureKnown || texture != boundTexture) {
-                // getName binds the texture (and uploads it the first time).
-                texture->getName();
-                boundTexture = texture;
-                textureKnown = true;
+    bool boundTexelForPixel = false;
+    for (const DrawPlan::Step& step : m_plan.steps()) {
+        switch (step.kind) {
+        case DrawPlan::Step::Kind::Draw: {
+            if (step.texture) {
+                useProgram(step.tinted ? m_textured : m_untinted);
+                if (step.texture != boundTexture || step.texelForPixel != boundTexelForPixel) {
+                    // Binds the texture (and uploads it the first time).
+                    step.texture->bindForDrawing(step.texelForPixel);
+                    boundTexture = step.texture;
+                    boundTexelForPixel = step.texelForPixel;
+                }
+            } else {
+                useProgram(m_colourOnly);
             }
-            applyBlend(cmd.blend);
-            for (uint32_t done = 0; done < cmd.quadCount; done += kMaxQuadsPerDraw) {
-                uint32_t count = std::min(kMaxQuadsPerDraw, cmd.quadCount - done);
-                const char* base = reinterpret_cast<const char*>(size_t(cmd.firstQuad + done) * sizeof(Quad));
+            applyBlend(step.blended, step.blend);
+            for (uint32_t done = 0; done < step.quadCount; done += kMaxQuadsPerDraw) {
+                uint32_t count = std::min(kMaxQuadsPerDraw, step.quadCount - done);
+                const char* base = reinterpret_cast<const char*>(size_t(step.firstQuad + done) * sizeof(Quad));
                 glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, pos));
                 glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                                       base + offsetof(Vertex, color));
@@ -255,43 +329,27 @@ void GLES2Backend::drawQueue(const RenderQueue& queue, const Rect& worldRect, co
             }
             break;
         }
-        case CommandType::PushScissor: {
-            // Outward rounding: a clip rectangle never hides a pixel its edge touches.
-            int x0 = int(std::floor(mapX(cmd.rect.minX()) + 0.001f));
-            int y0 = int(std::floor(mapY(cmd.rect.minY()) + 0.001f));
-            int x1 = int(std::ceil(mapX(cmd.rect.maxX()) - 0.001f));
-            int y1 = int(std::ceil(mapY(cmd.rect.maxY()) - 0.001f));
-            if (!m_scissors.empty()) {
-                const PixelRect& outer = m_scissors.back();
-                x0 = std::max(x0, outer.x);
-                y0 = std::max(y0, outer.y);
-                x1 = std::min(x1, outer.x + outer.w);
-                y1 = std::min(y1, outer.y + outer.h);
-            }
-            m_scissors.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
+        case DrawPlan::Step::Kind::Scissor:
+            m_clip = step.clip;
+            m_scissor = step.scissor;
             applyScissor();
             break;
-        }
-        case CommandType::PopScissor:
-            if (!m_scissors.empty()) {
-                m_scissors.pop_back();
-            }
-            applyScissor();
-            break;
-        case CommandType::Clear: clearTarget(cmd.clearColor); break;
+        case DrawPlan::Step::Kind::Clear: clearNow(step.clearColor); break;
         }
     }
-    m_scissors.clear();
+    m_clip = false;
     glDisable(GL_SCISSOR_TEST);
 }
 
 void GLES2Backend::present() {
+    flushClear();
     m_context.swapBuffers();
     m_lastFrameDrawCalls = m_drawCalls;
     m_drawCalls = 0;
 }
 
 bool GLES2Backend::readPixels(Image& out) {
+    flushClear();
     Size size = targetPixels();
     int w = int(size.width);
     int h = int(size.height);

@@ -105,12 +105,21 @@ HeadlessGLContext::~HeadlessGLContext() {
 }
 
 bool HeadlessGLContext::makeCurrent() {
+    // The API is chosen per thread.
+    eglBindAPI(EGL_OPENGL_ES_API);
     if (!eglMakeCurrent(m_display, m_surface, m_surface, m_context)) {
         log("eglMakeCurrent failed (0x%x)", eglGetError());
         return false;
     }
     becomeCurrent();
     return true;
+}
+
+void HeadlessGLContext::release() {
+    // Whatever was asked of GL so far is done before another thread takes over.
+    glFinish();
+    eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    stopBeingCurrent();
 }
 
 void HeadlessGLContext::resize(int widthPixels, int heightPixels) {

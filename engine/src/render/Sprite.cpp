@@ -3,6 +3,8 @@
 #include "engine/RenderQueue.h"
 #include "engine/TextureCache.h"
 
+#include <algorithm>
+
 namespace engine {
 
 RefPtr<Sprite> Sprite::create() { return createAndInit<Sprite>(); }
@@ -78,20 +80,74 @@ void Sprite::setDisplayFrame(const DisplayFrame& frame) {
     setTextureRect(frame.rect);
 }
 
+namespace {
+
+// Where nothing of the texture shows under `blend`: a premultiplied zero texel adds nothing
+// and, with these destination factors, keeps the pixel under it.
+bool zeroTexelsLeaveNoTrace(BlendFunc blend) {
+    return blend.dst == BlendFactor::One || blend.dst == BlendFactor::OneMinusSrcAlpha ||
+           blend.dst == BlendFactor::OneMinusSrcColor;
+}
+
+} // namespace
+
+Rect Sprite::drawnTextureRect() const {
+    if (!m_texture || !zeroTexelsLeaveNoTrace(m_blend)) {
+        return m_rect;
+    }
+    const Rect& content = m_texture->getContentRectInPixels();
+    if (content.size.width <= 0 || content.size.height <= 0) {
+        return {};
+    }
+    const Size points = m_texture->getContentSize();
+    const float perPoint = points.width > 0 ? float(m_texture->getPixelsWide()) / points.width : 1;
+    // One texel of margin: linear sampling within a texel of the content still reads it.
+    const float x0 = std::max(m_rect.minX(), (content.minX() - 1) / perPoint);
+    const float y0 = std::max(m_rect.minY(), (content.minY() - 1) / perPoint);
+    const float x1 = std::min(m_rect.maxX(), (content.maxX() + 1) / perPoint);
+    const float y1 = std::min(m_rect.maxY(), (content.maxY() + 1) / perPoint);
+    if (x1 <= x0 || y1 <= y0) {
+        return {};
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void Sprite::draw(RenderQueue& queue, const AffineTransform& world) {
     if (!m_texture) {
         return;
     }
-    const Size& size = getContentSize();
     Size texPoints = m_texture->getContentSize();
     if (texPoints.width <= 0 || texPoints.height <= 0) {
         return;
     }
-    float u0 = m_rect.minX() / texPoints.width;
-    float u1 = m_rect.maxX() / texPoints.width;
-    // Texture rects count from the picture's top; v runs the way the texture was stored.
-    float vTop = m_rect.minY() / texPoints.height;
-    float vBottom = m_rect.maxY() / texPoints.height;
+    // Only the part of the rectangle the texture has anything in: the pixels around it
+    // would be blended with nothing, at full cost.
+    const Rect drawn = drawnTextureRect();
+    if (drawn.size.width <= 0 || drawn.size.height <= 0) {
+        return;
+    }
+    // The drawn part in the sprite's own space (y up, texture rects count from the top).
+    float left = drawn.minX() - m_rect.minX();
+    float right = drawn.maxX() - m_rect.minX();
+    float bottom = m_rect.maxY() - drawn.maxY();
+    float top = m_rect.maxY() - drawn.minY();
+    if (m_flipX) {
+        const float w = m_rect.size.width;
+        std::swap(left, right);
+        left = w - left;
+        right = w - right;
+    }
+    if (m_flipY) {
+        const float h = m_rect.size.height;
+        std::swap(bottom, top);
+        bottom = h - bottom;
+        top = h - top;
+    }
+    float u0 = drawn.minX() / texPoints.width;
+    float u1 = drawn.maxX() / texPoints.width;
+    // v runs the way the texture was stored.
+    float vTop = drawn.minY() / texPoints.height;
+    float vBottom = drawn.maxY() / texPoints.height;
     if (m_texture->isOriginBottomLeft()) {
         vTop = 1.0f - vTop;
         vBottom = 1.0f - vBottom;
@@ -115,10 +171,10 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& world) {
     }
 
     Quad q;
-    q.bl = {world.apply({0, 0}), color, u0, vBottom};
-    q.br = {world.apply({size.width, 0}), color, u1, vBottom};
-    q.tl = {world.apply({0, size.height}), color, u0, vTop};
-    q.tr = {world.apply({size.width, size.height}), color, u1, vTop};
+    q.bl = {world.apply({left, bottom}), color, u0, vBottom};
+    q.br = {world.apply({right, bottom}), color, u1, vBottom};
+    q.tl = {world.apply({left, top}), color, u0, vTop};
+    q.tr = {world.apply({right, top}), color, u1, vTop};
     queue.addQuad(m_texture.get(), m_blend, q);
 }
 

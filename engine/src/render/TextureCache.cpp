@@ -39,7 +39,7 @@ Texture* TextureCache::addImage(const std::string& name) {
     if (!image.initWithFile(full)) {
         return nullptr;
     }
-    RefPtr<Texture> texture = Texture::createWithImage(image);
+    RefPtr<Texture> texture = Texture::createWithImage(std::move(image));
     if (!texture) {
         return nullptr;
     }
