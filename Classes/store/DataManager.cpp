@@ -390,18 +390,36 @@ void DataManager::repairLoadedState() {
     }
 
     // Drop unusable quests and close the gaps, so the list keeps its open-first order. The
-    // first empty record ends the list, as every reader of it stops there; what a damaged
-    // file has behind it is never shown, so it is not kept either.
-    int kept = 0;
-    for (int i = 0; i < kQuestListSize; ++i) {
-        QuestRecord q = quests[i];
-        if (q.type == static_cast<int32_t>(QuestType::None)) break;
-        if (!questIsUsable(q)) continue;
+    // first empty record ends the list, as every reader of it stops there.
+    auto boundValues = [](QuestRecord& q) {
         q.cleared = q.cleared != 0 ? 1 : 0;
         // Rewards are paid into the balances and ids counted up from the largest one.
         if (!inRange(q.rewardCoins, -1, kMaxQuestReward)) q.rewardCoins = 0;
         if (!inRange(q.rewardExperience, -1, kMaxQuestReward)) q.rewardExperience = 0;
         if (!inRange(q.specialId, -1, kMaxRunningNumber)) q.specialId = -1;
+    };
+    int kept = 0;
+    int i = 0;
+    for (; i < kQuestListSize; ++i) {
+        QuestRecord q = quests[i];
+        if (q.type == static_cast<int32_t>(QuestType::None)) break;
+        if (!questIsUsable(q)) continue;
+        boundValues(q);
+        quests[kept++] = q;
+    }
+    // Behind the end lies the history the list trimmed off: never shown, but its cleared
+    // records still count when a cleared quest is moved, and a cleared one of the last model
+    // still ends the template chain. Dropping them would make the loaded game play on
+    // differently from the one that was saved, so they stay, in their order, made safe.
+    for (; i < kQuestListSize; ++i) {
+        QuestRecord q = quests[i];
+        q.type = static_cast<int32_t>(QuestType::None);
+        boundValues(q);
+        if (!inRange(q.model, -1, kModelCount - 1)) q.model = -1;
+        if (!inRange(q.item, -1, kItemCount - 1)) q.item = -1;
+        if (!isTheme(q.theme)) q.theme = static_cast<int32_t>(ThemeType::Makeup);
+        if (!inRange(q.slot, 0, static_cast<int32_t>(ItemSlot::Lips))) q.slot = 0;
+        if (!inRange(q.templateId, -1, kQuestListSize - 1)) q.templateId = -1;
         quests[kept++] = q;
     }
     std::fill(quests + kept, quests + kQuestListSize, emptyQuestRecord());

@@ -179,6 +179,10 @@ void DataManager::questListReplace(int index) {
     int target = -1;
     if (clearedCount > 1) {
         for (int p = index; p < kQuestListSize - 1; ++p) {
+            // Cleared records past the end are the history trimmed off. Play always keeps three
+            // cleared quests in front of them, but a damaged file may not: the quest then
+            // takes the end's place below instead of vanishing behind it.
+            if (quests[p + 1].type == static_cast<int32_t>(QuestType::None)) break;
             if (quests[p + 1].cleared != 0) {
                 std::copy_backward(quests + p + 1, quests + kQuestListSize - 1, quests + kQuestListSize);
                 target = p + 1;

@@ -50,5 +50,11 @@ for target in "${targets[@]}"; do
     status=1
   fi
   grep -E "^stat::number_of_executed_units|^stat::average_exec_per_sec|^#[0-9]+.*DONE" "$log" | sed "s/^/  /" || true
+  # With workers the parent prints no final stats: its last line counts every run so far.
+  if [ "$workers" -gt 1 ]; then
+    grep -E "^#[0-9]+: " "$log" | tail -n 1 |
+      awk '{ n = substr($1, 2) + 0; for (i = 1; i < NF; i++) if ($i == "time:") t = $(i + 1) + 0;
+             if (t > 0) printf "  %d runs in %d s: %.0f runs/s\n", n, t, n / t }' || true
+  fi
 done
 exit $status

@@ -374,6 +374,56 @@ TEST_F(QuestRules, HistoryKeepsThreeClearedQuests) {
     EXPECT_EQ(dm->quests[4].templateId, 101);
 }
 
+TEST_F(QuestRules, TrimmedHistoryPlaysOnTheSameAfterARestart) {
+    // Claire's cleared hire falls off the visible history; the chain it ended stays ended,
+    // whether the game goes on in this run or after the next start loads the save.
+    for (bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "after a restart" : "in the same run");
+        // A game past the tutorial, which would otherwise start over at the next start.
+        dm->tutorialActive = 0;
+        for (auto& m : dm->models) m.hired = 1;
+        setList({quest(QuestType::ModelHire, 23, 6, 0, 67), quest(QuestType::Makeup, 0, 0, 0, 101),
+                 quest(QuestType::Makeup, 0, 0, 0, 102), quest(QuestType::Makeup, 0, 0, 0, 103),
+                 quest(QuestType::FashionShow, 0, 0, 0, 1)});
+        ASSERT_EQ(dm->questCheck(23), 1);
+        dm->currentRoom = 1;
+        dm->currentModel = 0;
+        for (int k = 0; k < 3; ++k) ASSERT_EQ(dm->questCheck(-1), 1) << k;
+        ASSERT_EQ(dm->quests[4].type, kNone);
+        ASSERT_EQ(dm->quests[4].model, 23) << "her hire is behind the end of the list";
+        ASSERT_TRUE(dm->saveAppData());
+        if (restart) {
+            const std::vector<unsigned char> played(dm->savedBlock(), dm->savedBlock() + kSavedBlockSize);
+            DataManager::resetForTests();
+            dm = DataManager::getInstance();
+            EXPECT_TRUE(std::equal(played.begin(), played.end(), dm->savedBlock()))
+                << "the loaded game is the saved one";
+        }
+        enterShow(0, 0, 1);
+        ASSERT_EQ(dm->questCheck(-1), 1);
+        EXPECT_EQ(openCount(), 0) << "no successor for the show once her chain has ended";
+        DataManager::resetForTests();
+        dropSave();
+        dm = DataManager::getInstance();
+    }
+}
+
+TEST_F(QuestRules, AClearedQuestNeverMovesPastTheEndOfTheList) {
+    // A damaged save: trimmed history behind the end with no cleared quest in front of it.
+    setList({quest(QuestType::Makeup, 0, 0, 0, 101), quest(QuestType::ModelHire, 5, 6, 0, 16)});
+    dm->quests[3] = quest(QuestType::Makeup, 0, 0, 0, 90);
+    dm->quests[3].type = kNone;
+    dm->quests[3].cleared = 1;
+    dm->currentRoom = 1;
+    dm->currentModel = 0;
+    ASSERT_EQ(dm->questCheck(-1), 1);
+    EXPECT_EQ(dm->quests[0].type, t(QuestType::ModelHire));
+    EXPECT_EQ(dm->quests[1].type, t(QuestType::Makeup)) << "the cleared quest ends the list, in sight";
+    EXPECT_EQ(dm->quests[1].cleared, 1);
+    EXPECT_EQ(dm->quests[1].templateId, 101);
+    for (int i = 2; i < kQuestListSize; ++i) ASSERT_EQ(dm->quests[i].type, kNone) << i;
+}
+
 TEST_F(QuestRules, FrameChangeCycleOfSpecialQuestStep) {
     // Before the first frame change is cleared, special shows do not count.
     enterShow(0, 1, 2);

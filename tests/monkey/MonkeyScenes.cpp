@@ -10,6 +10,10 @@ const std::vector<MonkeyScene>& monkeyScenes() {
         {"hair room", SceneId::HairRoom},
         {"dress room", SceneId::DressRoom},
         {"show", SceneId::FashionShow},
+        {"camera", SceneId::CameraUI},
+        {"camera result", SceneId::CameraSave},
+        {"photo frames", SceneId::PhotoFrames},
+        {"frame editor", SceneId::FrameEdit},
     };
     return scenes;
 }
