@@ -30,19 +30,8 @@ bool haveAsset(const std::string& name) {
 // Plain pictures for when the generated art is not there, so the demo never reports a
 // missing asset.
 Image filledImage(int w, int h, const std::function<Color4B(int, int)>& at) {
-    std::vector<uint8_t> px(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const Color4B c = at(x, y);
-            uint8_t* p = &px[(size_t(y) * w + x) * 4];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
-        }
-    }
     Image img;
-    img.initWithPixels(std::move(px), w, h, false);
+    img.initWithPixelFunction(w, h, false, at);
     return img;
 }
 

@@ -1,6 +1,8 @@
 // glamdrift --java-host: the game's host calls reach the Java host class in a JVM the program
 // starts, and the class's answers reach the game through the native methods it registered.
 
+#include "Processes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,10 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path buildDir() {
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
-}
+using harness::buildDir;
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path);

@@ -20,10 +20,7 @@ using harness::run;
 
 namespace {
 
-fs::path buildDir() {
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
-}
+using harness::buildDir;
 std::string program() { return (buildDir() / "host/desktop/glamdrift").string(); }
 
 // A saved game further on than a new one, written by savegen through the game's own store.

@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Processes.h"
 #include "engine/Image.h"
 
 namespace fs = std::filesystem;
@@ -21,10 +22,7 @@ using engine::Image;
 
 namespace {
 
-fs::path buildDir() {
-    std::error_code ec;
-    return fs::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
-}
+using harness::buildDir;
 
 fs::path toursDir() { return fs::path(__FILE__).parent_path().parent_path().parent_path() / "host/desktop/tours"; }
 

@@ -25,11 +25,7 @@ using engine::Image;
 namespace {
 
 // The program sits beside the tests in the build tree: <build>/host/desktop/glamdrift.
-std::string programPath() {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return (self.parent_path().parent_path() / "host" / "desktop" / "glamdrift").string();
-}
+std::string programPath() { return (harness::buildDir() / "host" / "desktop" / "glamdrift").string(); }
 
 using harness::findOnPath;
 using harness::spawn;

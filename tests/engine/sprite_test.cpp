@@ -282,19 +282,8 @@ TEST(SpriteQuad, CoversOnlyTheTexturesContentWhereItsEmptyTexelsWouldLeaveNoTrac
 
 TEST(TexturePixels, OpacityAndContentAreFoundWhenThePixelsArrive) {
     auto make = [](int w, int h, bool premultiplied, const std::function<Color4B(int, int)>& at) {
-        std::vector<uint8_t> px(size_t(w) * h * 4);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const Color4B c = at(x, y);
-                uint8_t* p = &px[(size_t(y) * w + x) * 4];
-                p[0] = c.r;
-                p[1] = c.g;
-                p[2] = c.b;
-                p[3] = c.a;
-            }
-        }
         Image img;
-        img.initWithPixels(std::move(px), w, h, premultiplied);
+        img.initWithPixelFunction(w, h, premultiplied, at);
         return Texture::createWithImage(img);
     };
     struct Case {

@@ -56,19 +56,8 @@ size_t labelCount(Node* parent) {
 
 // A texture of w x h pixels whose pixel (x, y from the top) is fn(x, y), straight alpha.
 template <typename Fn> RefPtr<Texture> paint(int w, int h, Fn fn) {
-    std::vector<uint8_t> px(size_t(w) * h * 4);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            Color4B c = fn(x, y);
-            uint8_t* p = &px[(size_t(y) * w + x) * 4];
-            p[0] = c.r;
-            p[1] = c.g;
-            p[2] = c.b;
-            p[3] = c.a;
-        }
-    }
     Image image;
-    image.initWithRawData(px.data(), w, h, false);
+    image.initWithPixelFunction(w, h, false, fn);
     return Texture::createWithImage(image);
 }
 

@@ -17,6 +17,11 @@ namespace fs = std::filesystem;
 
 namespace harness {
 
+std::filesystem::path buildDir() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+}
+
 std::string findOnPath(const std::string& name) {
     const char* path = std::getenv("PATH");
     std::string all = path ? path : "/usr/bin:/bin";

@@ -3,11 +3,14 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace harness {
 
+// The build tree the running test program belongs to (the programs sit in <build>/tests/).
+std::filesystem::path buildDir();
 // A program on $PATH, empty when there is none.
 std::string findOnPath(const std::string& name);
 std::string readTextFile(const std::string& path);

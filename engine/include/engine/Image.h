@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     bool initWithRawData(const uint8_t* data, int width, int height, bool premultiplied = false);
     // Takes the buffer over without copying.
     bool initWithPixels(std::vector<uint8_t> pixels, int width, int height, bool premultiplied);
+    // Pictures drawn in code (stand-ins, test patterns): pixel (x, y from the top) is at(x, y).
+    bool initWithPixelFunction(int width, int height, bool premultiplied, const std::function<Color4B(int, int)>& at);
 
     // Writes a PNG with straight alpha, whatever the buffer holds.
     bool saveToFile(const std::string& path) const;

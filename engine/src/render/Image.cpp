@@ -75,6 +75,23 @@ bool Image::initWithPixels(std::vector<uint8_t> pixels, int width, int height, b
     return true;
 }
 
+bool Image::initWithPixelFunction(int width, int height, bool premultiplied,
+                                  const std::function<Color4B(int, int)>& at) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return false;
+    std::vector<uint8_t> px(size_t(width) * height * 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Color4B c = at(x, y);
+            uint8_t* p = &px[(size_t(y) * width + x) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = c.a;
+        }
+    }
+    return initWithPixels(std::move(px), width, height, premultiplied);
+}
+
 bool Image::saveToFile(const std::string& path) const {
     if (m_pixels.empty()) {
         return false;
