@@ -225,14 +225,20 @@ void BM_OfficeAgencyFrame(benchmark::State& state) {
     });
 }
 
+// A new game's office as it is once the tutorial is over: the flag is down before the office
+// is built, so no tutorial layer takes the touches or adds its captions to the picture.
+void enterOfficePastTutorial(FrameDriver& driver) {
+    driver.advance(kTitleAt);
+    DataManager::getInstance()->tutorialActive = 0;
+    driver.tap(kStartButton);
+    driver.advance(3);
+}
+
 // A game past its tutorial with model 3, in the office, then its fitting button; the model
 // select is skipped as on the way back from the hair room, so the room itself is measured.
 void reachMakeupRoom(FrameDriver& driver) {
-    driver.advance(kTitleAt);
-    driver.tap(kStartButton);
-    driver.advance(3);
+    enterOfficePastTutorial(driver);
     DataManager* dm = DataManager::getInstance();
-    dm->tutorialActive = 0;
     dm->currentModel = 3;
     dm->models[3].hired = 1;
     dm->hairRoomVisited = 1;
@@ -280,12 +286,8 @@ void BM_HairRoomFrame(benchmark::State& state) {
 // outfit on and the jewel tab open (the picker with the most thumbnails; the tab zooms onto
 // the face).
 void reachDressRoomJewels(FrameDriver& driver, bool zoomed) {
-    driver.advance(kTitleAt);
-    driver.tap(kStartButton);
-    driver.advance(3);
+    enterOfficePastTutorial(driver);
     DataManager* dm = DataManager::getInstance();
-    // A game past its tutorial, whose room takes the player's touches.
-    dm->tutorialActive = 0;
     dm->currentModel = 3;
     dm->standardLook = 0;
     dm->currentTheme = 2;
@@ -361,9 +363,7 @@ void BM_FashionShowFrame(benchmark::State& state) {
 void BM_OfficePopupFrame(benchmark::State& state) {
     const int kind = int(state.range(0));
     measureScene(state, nullptr, [kind](FrameDriver& driver) {
-        driver.advance(kTitleAt);
-        driver.tap(kStartButton);
-        driver.advance(3);
+        enterOfficePastTutorial(driver);
         DataManager* dm = DataManager::getInstance();
         dm->fameLevel = 8;
         dm->pendingPurchaseItem = 2;
