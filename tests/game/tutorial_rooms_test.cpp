@@ -28,6 +28,7 @@
 #include "store/DataManager.h"
 #include "tutorial/TutorialLayer.h"
 #include "tutorial/TutorialSteps.h"
+#include "tutorial_fixture.h"
 
 using namespace engine;
 
@@ -56,13 +57,6 @@ protected:
         return h->find<TutorialLayer>(kTutorialLayerTag);
     }
 
-    void tapOnward(TutorialLayer* t) {
-        const auto p = t->pointToTap();
-        ASSERT_TRUE(p) << "stage " << t->stage << " step " << t->step << " takes no tap now";
-        h->tap(t->convertToWorldSpace(*p));
-        h->advance(0.6f);
-    }
-
     // The finger held still where it is, so that a band can be measured against it.
     static Rect stillFinger(TutorialLayer* t) {
         t->finger->stopAllActions();
@@ -83,7 +77,7 @@ TEST_F(TutorialRoomsTest, TheStickCompletesTheEyeOnTheZonesEdgeAndNotOneStepOuts
     TutorialLayer* t = enter<MakeupRoom>(kMakeupRoomTag);
     ASSERT_TRUE(t);
     auto* makeup = static_cast<MakeupRoom*>(room);
-    tapOnward(t);
+    tapOnward(*h, t);
     ASSERT_EQ(t->step, 1);
     ASSERT_TRUE(makeup->stick);
     EXPECT_TRUE(t->finger->isFlipY());
@@ -138,7 +132,7 @@ TEST_F(TutorialRoomsTest, AStickLetGoShortOfTheEyeIsPickedUpAgain) {
     TutorialLayer* t = enter<MakeupRoom>(kMakeupRoomTag);
     ASSERT_TRUE(t);
     auto* makeup = static_cast<MakeupRoom*>(room);
-    tapOnward(t);
+    tapOnward(*h, t);
     ASSERT_TRUE(makeup->stick);
     const auto drag = t->stickDrag();
     ASSERT_TRUE(drag);
@@ -204,7 +198,7 @@ TEST_F(TutorialRoomsTest, TheRoomsFingersTakeTapsOnlyInTheirBands) {
     t = enter<HairRoom>(kHairRoomTag);
     ASSERT_TRUE(t);
     RefPtr<TutorialLayer> keep(t);
-    tapOnward(t);
+    tapOnward(*h, t);
     ASSERT_EQ(t->step, 1);
     ASSERT_FALSE(t->finger->isFlipY());
     const Probe downProbes[] = {
@@ -230,14 +224,14 @@ TEST_F(TutorialRoomsTest, TheMakeupStagesSoundsFollowTheEffectsSwitch) {
         TutorialLayer* t = enter<MakeupRoom>(kMakeupRoomTag);
         ASSERT_TRUE(t);
         recorder->clearCalls();
-        tapOnward(t);
+        tapOnward(*h, t);
         const auto drag = t->stickDrag();
         ASSERT_TRUE(drag);
         h->drag(t->convertToWorldSpace(drag->first), t->convertToWorldSpace(drag->second), 0.3f);
         h->advance(0.6f);
         ASSERT_EQ(t->step, 2);
         RefPtr<TutorialLayer> keep(t);
-        tapOnward(t);
+        tapOnward(*h, t);
         const std::vector<std::string> played = recorder->playedEffects();
         const std::vector<std::string> expected = {"button.ogg", "makeup.mp3", "button_2.ogg"};
         if (on) {
@@ -266,10 +260,10 @@ TEST_F(TutorialRoomsTest, TheDressStageDressesTheModelTabByTabAndOpensTheShow) {
         EXPECT_EQ(dress->tabs[tab]->getZOrder(), 3);
         Node* picker = dress->getChildByTag(pickers[tab]);
         ASSERT_TRUE(picker);
-        tapOnward(t);
+        tapOnward(*h, t);
         EXPECT_TRUE(picker->getChildByTag(kFrameTagFirstRow)) << "the first thumbnail is framed";
         ASSERT_EQ(t->step, tab * 2 + 1);
-        tapOnward(t);
+        tapOnward(*h, t);
         h->advance(0.5f); // the tab's rise and the zoom
     }
     EXPECT_EQ(dm->dressIndex, 0);
@@ -284,7 +278,7 @@ TEST_F(TutorialRoomsTest, TheDressStageDressesTheModelTabByTabAndOpensTheShow) {
     EXPECT_EQ(finalize->getParent(), t);
     EXPECT_TRUE(t->finger->isFlipY());
     SceneFactory::forgetLastRequest();
-    tapOnward(t);
+    tapOnward(*h, t);
     EXPECT_FALSE(t->getParent()) << "the layer removed itself";
     h->advance(0.1f);
     EXPECT_TRUE(h->find<FashionShow>(kFashionShowTag));

@@ -19,6 +19,7 @@
 #include "store/DataManager.h"
 #include "tutorial/TutorialLayer.h"
 #include "tutorial/TutorialSteps.h"
+#include "tutorial_fixture.h"
 
 using namespace engine;
 
@@ -58,14 +59,6 @@ protected:
         Director::getInstance()->replaceScene(Office::scene());
         h->step();
         return h->find<TutorialLayer>(kTutorialLayerTag);
-    }
-
-    // Taps where the tutorial now listens for its step and lets the 0.5 s pause pass.
-    void tapOnward(TutorialLayer* t) {
-        const auto p = t->pointToTap();
-        ASSERT_TRUE(p) << "stage " << t->stage << " step " << t->step << " takes no tap now";
-        h->tap(t->convertToWorldSpace(*p));
-        h->advance(0.6f);
     }
 
     std::unique_ptr<harness::AppHarness> h;
@@ -142,7 +135,7 @@ TEST_F(TutorialTest, TapsOutsideTheBandAreSwallowedAndChangeNothing) {
     RefPtr<TouchWitness> witness = TouchWitness::create();
     officeLayer->addChild(witness, 1);
     h->advance(1.0f);
-    tapOnward(t);
+    tapOnward(*h, t);
     ASSERT_EQ(t->step, 1);
     const int before = witness->touches;
     recorder->clearCalls();
@@ -152,7 +145,7 @@ TEST_F(TutorialTest, TapsOutsideTheBandAreSwallowedAndChangeNothing) {
     EXPECT_EQ(witness->touches, before);
     EXPECT_TRUE(recorder->playedEffects().empty());
     // The tap under the finger is the one that counts.
-    tapOnward(t);
+    tapOnward(*h, t);
     EXPECT_EQ(t->step, 2);
 }
 
@@ -199,8 +192,8 @@ TEST_F(TutorialTest, SoundsFollowTheEffectsSwitch) {
     ASSERT_TRUE(t);
     h->advance(1.0f);
     recorder->clearCalls();
-    tapOnward(t);
-    tapOnward(t);
+    tapOnward(*h, t);
+    tapOnward(*h, t);
     EXPECT_EQ(t->step, 2);
     EXPECT_TRUE(recorder->playedEffects().empty());
 }
