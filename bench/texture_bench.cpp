@@ -36,6 +36,21 @@ void BM_PngDecode(benchmark::State& state, const char* name) {
     state.counters["pixels"] = double(probe.getWidth()) * probe.getHeight();
 }
 
+// What a texture learns of its pixels when it gets them (whether it is opaque, where its
+// content and its opaque part are), on decoded art: the cost each new picture adds to a load.
+void BM_TextureFromPixels(benchmark::State& state, const char* name) {
+    Image image;
+    if (!image.initWithFile(assetPath(name))) {
+        state.SkipWithError(("cannot read " + assetPath(name)).c_str());
+        return;
+    }
+    for (auto _ : state) {
+        RefPtr<Texture> texture = Texture::createWithImage(image);
+        benchmark::DoNotOptimize(texture.get());
+    }
+    state.counters["pixels"] = double(image.getWidth()) * image.getHeight();
+}
+
 // A square of premultiplied pixels to GL; the read-back of one texel through a framebuffer
 // would measure more than the upload, so glFinish closes each round instead.
 void BM_TextureUpload(benchmark::State& state) {
@@ -86,6 +101,8 @@ void BM_TextureCacheLoad(benchmark::State& state, const char* name) {
 BENCHMARK_CAPTURE(BM_PngDecode, background, "title_1_bg.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PngDecode, dress, "ball_dress_10.png")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_PngDecode, button, "button_level.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TextureFromPixels, background, "title_1_bg.png")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TextureFromPixels, dress, "ball_dress_10.png")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TextureUpload)
     ->ArgName("side")
     ->Arg(256)

@@ -455,3 +455,91 @@ TEST_F(GLES2BackendTest, RunsJoinedAcrossOthersDrawWhatTheQueueDrawsInOrder) {
     ASSERT_TRUE(m_backend->readPixels(wanted));
     EXPECT_EQ(compare(got, wanted).pixels, 0u);
 }
+
+TEST_F(GLES2BackendTest, ASpritesOpaqueBodyDrawsUnblendedAndWhatItHidesIsCutAwayWithThePictureUnchanged) {
+    // A panel with soft rounded corners over an opaque ground, a see-through quad half under
+    // it and a small one wholly under its body: enlarged, mirrored and turned by quarter turns
+    // on a fractional position. The reference draws the same panel from a render target's copy
+    // of it, which the plan cannot see into, so nothing is split or cut there.
+    constexpr int kFrameW = 256, kFrameH = 192, kPanelW = 160, kPanelH = 120, kRadius = 14;
+    s_context->resize(kFrameW, kFrameH);
+    m_backend = std::make_unique<GLES2Backend>(*s_context);
+    Image panelImage = patternImage(kPanelW, kPanelH, 255);
+    for (int y = 0; y < kPanelH; ++y) {
+        for (int x = 0; x < kPanelW; ++x) {
+            const int dx = std::max({kRadius - x, x - (kPanelW - 1 - kRadius), 0});
+            const int dy = std::max({kRadius - y, y - (kPanelH - 1 - kRadius), 0});
+            const int d2 = dx * dx + dy * dy;
+            uint8_t* p = &panelImage.getData()[(size_t(y) * kPanelW + size_t(x)) * 4];
+            p[3] = d2 > kRadius * kRadius ? 0 : d2 > (kRadius - 3) * (kRadius - 3) ? 100 : 255;
+        }
+    }
+    RefPtr<Texture> panel = Texture::createWithImage(panelImage);
+    ASSERT_GT(panel->getOpaqueRectInPixels().size.width, 0);
+    RefPtr<Texture> ground = Texture::createWithImage(patternImage(kFrameW, kFrameH, 255));
+
+    // The panel's copy: a texel-for-pixel draw onto nothing leaves the texels as they are.
+    RefPtr<RenderTarget> copy = RenderTarget::create(kPanelW, kPanelH);
+    ASSERT_NE(copy, nullptr);
+    m_backend->bindTarget(copy.get());
+    m_backend->clearTarget({0, 0, 0, 0});
+    RenderQueue copying;
+    copying.addQuad(panel.get(), BlendFunc::alphaPremultiplied(),
+                    rectQuad({0, 0, float(kPanelW), float(kPanelH)}, {255, 255, 255, 255}));
+    m_backend->drawQueue(copying, Rect(0, 0, kPanelW, kPanelH), Rect(0, 0, kPanelW, kPanelH));
+    m_backend->bindTarget(nullptr);
+
+    struct Case {
+        bool flipX;
+        int quarterTurns;
+    };
+    for (const Case c : {Case{false, 0}, Case{true, 0}, Case{false, 1}, Case{true, 3}}) {
+        SCOPED_TRACE(testing::Message() << "flip " << c.flipX << ", quarter turns " << c.quarterTurns);
+        // The panel 1.25 times its size about (128.3, 96.6); v = 0 is its picture's top.
+        auto panelQuad = [&](bool fromCopy) {
+            const float hw = kPanelW * 0.625f, hh = kPanelH * 0.625f;
+            const Vec2 corner[4] = {{-hw, -hh}, {hw, -hh}, {-hw, hh}, {hw, hh}}; // bl br tl tr
+            const float us[4] = {0, 1, 0, 1};
+            const float vs[4] = {1, 1, 0, 0};
+            Vertex v[4];
+            for (int i = 0; i < 4; ++i) {
+                Vec2 p = corner[i];
+                for (int t = 0; t < c.quarterTurns; ++t) {
+                    p = {-p.y, p.x};
+                }
+                const float u = c.flipX ? 1 - us[i] : us[i];
+                v[i] = {{128.3f + p.x, 96.6f + p.y}, {255, 255, 255, 255}, u, fromCopy ? 1 - vs[i] : vs[i]};
+            }
+            return Quad{v[0], v[1], v[2], v[3]};
+        };
+        auto scene = [&](bool fromCopy) {
+            RenderQueue q;
+            q.addQuad(ground.get(), BlendFunc::alphaPremultiplied(),
+                      rectQuad({0, 0, float(kFrameW), float(kFrameH)}, {255, 255, 255, 255}));
+            q.addQuad(nullptr, BlendFunc::alphaPremultiplied(), rectQuad({20.5f, 30, 120, 50}, {0, 0, 120, 120}));
+            q.addQuad(nullptr, BlendFunc::alphaPremultiplied(), rectQuad({118, 86, 20, 20}, {0, 200, 0, 255}));
+            q.addQuad(fromCopy ? copy->getTexture() : panel.get(), BlendFunc::alphaPremultiplied(),
+                      panelQuad(fromCopy));
+            m_backend->clearTarget({0, 0, 0, 1});
+            m_backend->drawQueue(q, Rect(0, 0, kFrameW, kFrameH), Rect(0, 0, kFrameW, kFrameH));
+            Image out;
+            EXPECT_TRUE(m_backend->readPixels(out));
+            return out;
+        };
+        const Image wanted = scene(true);
+        EXPECT_EQ(m_backend->lastPlan().splitQuads(), 0u);
+        EXPECT_EQ(m_backend->lastPlan().cutQuads(), 0u);
+        const Image got = scene(false);
+        const DrawPlan& plan = m_backend->lastPlan();
+        EXPECT_EQ(plan.splitQuads(), 1u);
+        EXPECT_EQ(plan.cutQuads(), 2u) << "the ground and the see-through quad";
+        EXPECT_EQ(plan.hiddenQuads(), 1u) << "the small quad under the body";
+        const bool bodyUnblended = std::any_of(plan.steps().begin(), plan.steps().end(), [&](const DrawPlan::Step& s) {
+            return s.kind == DrawPlan::Step::Kind::Draw && s.texture == panel.get() && !s.blended;
+        });
+        EXPECT_TRUE(bodyUnblended);
+        const Difference d = compare(got, wanted);
+        EXPECT_LE(d.most, 1);
+        EXPECT_LT(d.pixels, 200u) << "of " << kPanelW * kPanelH * 25 / 16 << " under the panel";
+    }
+}

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -340,4 +341,59 @@ TEST(TexturePixels, OpacityAndContentAreFoundWhenThePixelsArrive) {
     RefPtr<Texture> target = Texture::createForRenderTarget(16, 8);
     EXPECT_FALSE(target->isOpaque());
     EXPECT_EQ(target->getContentRectInPixels(), Rect(0, 0, 16, 8));
+}
+
+TEST(TexturePixels, ASeeThroughTextureKnowsALargeRectangleOfOpaquePixels) {
+    // A panel with rounded, soft corners; one cut through by a see-through line; a panel too
+    // small to be worth it; an opaque one (all of it is opaque already).
+    auto panel = [](int w, int h, int radius, int lineX) {
+        return [=](int x, int y) {
+            const int dx = std::max({radius - x, x - (w - 1 - radius), 0});
+            const int dy = std::max({radius - y, y - (h - 1 - radius), 0});
+            const int d2 = dx * dx + dy * dy;
+            uint8_t a = d2 > radius * radius ? 0 : d2 > (radius - 2) * (radius - 2) ? 120 : 255;
+            if (x == lineX) {
+                a = 200;
+            }
+            return Color4B{uint8_t(x), uint8_t(y), 90, a};
+        };
+    };
+    struct Case {
+        const char* name;
+        int w, h;
+        std::function<Color4B(int, int)> at;
+        double leastShare; // of the texture, 0 for none found
+    };
+    const Case cases[] = {
+        {"rounded panel", 160, 120, panel(160, 120, 14, -1), 0.75},
+        {"cut by a line", 160, 120, panel(160, 120, 14, 101), 0.45},
+        {"too small", 48, 48, panel(48, 48, 6, -1), 0},
+        {"opaque", 160, 120,
+         [](int, int) {
+             return Color4B{1, 2, 3, 255};
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Image img;
+        img.initWithPixelFunction(c.w, c.h, false, c.at);
+        RefPtr<Texture> t = Texture::createWithImage(img);
+        const Rect r = t->getOpaqueRectInPixels();
+        if (c.leastShare == 0) {
+            EXPECT_EQ(r.size.width * r.size.height, 0);
+            continue;
+        }
+        EXPECT_GE(r.size.width * r.size.height, c.leastShare * c.w * c.h);
+        int seeThrough = 0;
+        for (int y = int(r.minY()); y < int(r.maxY()); ++y) {
+            for (int x = int(r.minX()); x < int(r.maxX()); ++x) {
+                seeThrough += c.at(x, y).a == 255 ? 0 : 1;
+            }
+        }
+        EXPECT_EQ(seeThrough, 0) << "every pixel of the rectangle is opaque";
+        EXPECT_GE(r.minX(), 0);
+        EXPECT_LE(r.maxX(), c.w);
+        EXPECT_LE(r.maxY(), c.h);
+    }
 }

@@ -25,6 +25,10 @@ class Texture;
 //     with no multiply per pixel;
 //   - a quad that cannot change a pixel (fully transparent under a blend that then keeps
 //     what is there) is left out;
+//   - a see-through sprite with a large opaque part (the body of a panel or a figure) is
+//     drawn as that part, unblended and hiding what is under it, and the rim around it;
+//   - of an axis-aligned quad that opaque quads drawn after it cover in part, only the
+//     pieces that can show are drawn (cut along whole pixels, so no pixel changes hands);
 //   - a run that draws as an earlier run does (texture, blend and the choices above) joins
 //     it when no pixel it may touch was touched by anything drawn in between, so queues that
 //     alternate textures over separate places take a draw call per texture, not per break.
@@ -68,6 +72,9 @@ public:
     [[nodiscard]] const std::vector<Quad>& quads() const { return *m_quads; }
     [[nodiscard]] size_t hiddenQuads() const { return m_hiddenQuads; }
     [[nodiscard]] size_t hiddenClears() const { return m_hiddenClears; }
+    // Sprites drawn as an opaque part and its rim, and quads cut down to what shows.
+    [[nodiscard]] size_t splitQuads() const { return m_splitQuads; }
+    [[nodiscard]] size_t cutQuads() const { return m_cutQuads; }
     [[nodiscard]] size_t drawCount() const;
 
 private:
@@ -78,6 +85,11 @@ private:
         bool invisible;               // changes no pixel
         bool tinted;
         bool texelForPixel;
+        bool cuttable; // an axis-aligned rectangle of one colour, which can be drawn in pieces
+    };
+    // A box of target pixels; pieces of quads are cut along such boxes.
+    struct Box {
+        float x0, y0, x1, y1;
     };
     // A draw (or a clear) as laid out, before it becomes steps.
     struct Run {
@@ -94,6 +106,11 @@ private:
         uint32_t quadCount = 0;
         [[nodiscard]] bool sameDraw(const Run& o) const;
     };
+    bool splitOpaqueParts(const std::vector<RenderCommand>& commands, const std::vector<Quad>& quads);
+    bool opaquePartOf(const RenderCommand& cmd, const Quad& q, Box& quadBox, Box& part) const;
+    [[nodiscard]] Quad pieceOf(const Quad& q, const Box& box) const;
+    void cutUnderOccluders(uint32_t k, const PixelRect& clip);
+    [[nodiscard]] Vec2 toPixels(Vec2 world) const { return {m_ox + world.x * m_kx, m_oy + world.y * m_ky}; }
     bool hiddenByOccluders(const PixelRect& r) const;
     void addOccluder(const PixelRect& r);
     [[nodiscard]] PixelRect clipOf(const Run& run) const;
@@ -103,6 +120,16 @@ private:
     [[nodiscard]] bool untouchedSince(size_t firstShown, const PixelRect& clip, uint32_t run) const;
 
     std::vector<Step> m_steps;
+    // The queue with see-through sprites split, and the pieces of cut quads after its own.
+    std::vector<RenderCommand> m_workCommands;
+    std::vector<Quad> m_workQuads;
+    std::vector<uint8_t> m_opaquePart; // per work command: it holds opaque parts only
+    const std::vector<Quad>* m_source = nullptr;
+    std::vector<uint32_t> m_cutFirst; // per quad, its first piece (when m_cutCount says so)
+    std::vector<uint8_t> m_cutCount;
+    std::vector<Box> m_pieces;
+    std::vector<Box> m_piecesNext;
+    float m_kx = 1, m_ky = 1, m_ox = 0, m_oy = 0;
     std::vector<Quad> m_visible;
     const std::vector<Quad>* m_quads = &m_visible;
     std::vector<QuadInfo> m_info;
@@ -124,6 +151,8 @@ private:
     bool m_gridOn = false;
     size_t m_hiddenQuads = 0;
     size_t m_hiddenClears = 0;
+    size_t m_splitQuads = 0;
+    size_t m_cutQuads = 0;
 };
 
 } // namespace engine

@@ -22,6 +22,15 @@ constexpr size_t kMaxOccluders = 8;
 // which the plan remembers the latest run drawn there (coarse, so on the safe side).
 constexpr size_t kMaxRunsToJoin = 16;
 constexpr int kCellPixels = 16;
+// Splitting a sprite costs a draw and cutting a quad a few more quads: worth it only for this
+// many pixels or more.
+constexpr long kMinSplitPixels = 64 * 64;
+constexpr long kMinCutPixels = 48 * 48;
+// At most this many pieces of one quad; past it the quad is drawn with fewer cuts.
+constexpr size_t kMaxPieces = 12;
+// How far inside an opaque part of a texture a pixel's texel must be: half a texel for the
+// filter's reach, and a little for the rasterizer's rounding of texture coordinates.
+constexpr float kOpaqueMarginTexels = 0.5f + 1.0f / 32;
 
 struct Corners {
     Vec2 p[4]; // bl, br, tl, tr in target pixels
@@ -132,6 +141,44 @@ DrawPlan::PixelRect touchedPixels(float minX, float minY, float maxX, float maxY
     return {x0, y0, floorToInt(maxX - 0.5f + kCoverSlack) + 1 - x0, floorToInt(maxY - 0.5f + kCoverSlack) + 1 - y0};
 }
 
+long area(const DrawPlan::PixelRect& r) { return empty(r) ? 0 : long(r.w) * r.h; }
+
+// `a` at 0, `b` at 1, and exactly `a` all the way where they are the same, so the pieces of
+// a quad keep its straight edges bit for bit.
+float lerp(float a, float b, float s) { return a == b ? a : (1 - s) * a + s * b; }
+
+// Pieces of `b` outside `hole`, which is whole pixels: full-width bands below and above it,
+// then what lies left and right of it between them. Pieces without a pixel are dropped.
+template <typename Box> void subtract(const Box& b, const Box& hole, std::vector<Box>& out) {
+    if (hole.x1 <= b.x0 || hole.x0 >= b.x1 || hole.y1 <= b.y0 || hole.y0 >= b.y1) {
+        out.push_back(b);
+        return;
+    }
+    auto keep = [&](Box p) {
+        if (!empty(touchedPixels(p.x0, p.y0, p.x1, p.y1))) {
+            out.push_back(p);
+        }
+    };
+    const float y0 = std::max(b.y0, hole.y0);
+    const float y1 = std::min(b.y1, hole.y1);
+    if (b.y0 < hole.y0) {
+        keep({b.x0, b.y0, b.x1, hole.y0});
+    }
+    if (b.y1 > hole.y1) {
+        keep({b.x0, hole.y1, b.x1, b.y1});
+    }
+    if (b.x0 < hole.x0) {
+        keep({b.x0, y0, hole.x0, y1});
+    }
+    if (b.x1 > hole.x1) {
+        keep({hole.x1, y0, b.x1, y1});
+    }
+}
+
+bool sameColour(const Quad& q) {
+    return q.bl.color == q.br.color && q.bl.color == q.tl.color && q.bl.color == q.tr.color;
+}
+
 bool white(Color4B c) { return c.r == 255 && c.g == 255 && c.b == 255 && c.a == 255; }
 bool clear(Color4B c) { return c.r == 0 && c.g == 0 && c.b == 0 && c.a == 0; }
 
@@ -198,9 +245,9 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
     m_quads = &m_visible;
     m_hiddenQuads = 0;
     m_hiddenClears = 0;
+    m_splitQuads = 0;
+    m_cutQuads = 0;
     m_target = {0, 0, int(std::lround(targetPixels.width)), int(std::lround(targetPixels.height))};
-    const std::vector<RenderCommand>& commands = queue.commands();
-    const std::vector<Quad>& quads = queue.quads();
     const bool mapped = worldRect.size.width > 0 && worldRect.size.height > 0;
     if (!mapped) {
         if (clearFirst) {
@@ -212,11 +259,17 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
         return;
     }
 
-    const float kx = viewport.size.width / worldRect.size.width;
-    const float ky = viewport.size.height / worldRect.size.height;
-    const float ox = viewport.origin.x - worldRect.origin.x * kx;
-    const float oy = viewport.origin.y - worldRect.origin.y * ky;
-    auto map = [&](Vec2 p) { return Vec2{ox + p.x * kx, oy + p.y * ky}; };
+    m_kx = viewport.size.width / worldRect.size.width;
+    m_ky = viewport.size.height / worldRect.size.height;
+    m_ox = viewport.origin.x - worldRect.origin.x * m_kx;
+    m_oy = viewport.origin.y - worldRect.origin.y * m_ky;
+    auto map = [this](Vec2 p) { return toPixels(p); };
+
+    // See-through sprites with a large opaque part become that part and its rim.
+    const bool split = splitOpaqueParts(queue.commands(), queue.quads());
+    const std::vector<RenderCommand>& commands = split ? m_workCommands : queue.commands();
+    m_source = split ? &m_workQuads : &queue.quads();
+    const size_t quadCount = m_source->size();
 
     // The clip rectangle in force at each command.
     m_commandScissor.assign(commands.size(), -1);
@@ -246,7 +299,7 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
     }
 
     // Where each quad lands, whether it is opaque, whether it maps texel for pixel.
-    m_info.resize(quads.size());
+    m_info.resize(quadCount);
     for (size_t i = 0; i < commands.size(); ++i) {
         const RenderCommand& cmd = commands[i];
         if (cmd.type != CommandType::Quads) {
@@ -254,13 +307,13 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
         }
         const Texture* texture = cmd.texture;
         const bool replaces = cmd.blend == BlendFunc::disable();
-        const bool opaqueSource = !texture || texture->isOpaque();
+        const bool opaqueSource = !texture || texture->isOpaque() || (split && m_opaquePart[i]);
         const bool over = replacesWhenOpaque(cmd.blend);
         const bool checkTexels = texture && texture->isAntiAliased();
         const float texW = texture ? float(texture->getPixelsWide()) : 0;
         const float texH = texture ? float(texture->getPixelsHigh()) : 0;
         for (uint32_t k = cmd.firstQuad; k < cmd.firstQuad + cmd.quadCount; ++k) {
-            const Quad& q = quads[k];
+            const Quad& q = (*m_source)[k];
             Corners c{{map(q.bl.pos), map(q.br.pos), map(q.tl.pos), map(q.tr.pos)}};
             float minX = c.p[0].x, maxX = c.p[0].x, minY = c.p[0].y, maxY = c.p[0].y;
             for (const Vec2& p : c.p) {
@@ -279,13 +332,17 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
             info.opaque = opaque;
             info.invisible = changesNothing(cmd.blend, q);
             info.tinted = !(white(q.bl.color) && white(q.br.color) && white(q.tl.color) && white(q.tr.color));
-            info.occluder = opaque && isAxisAlignedRect(c.p);
+            const bool axisAligned = isAxisAlignedRect(c.p);
+            info.occluder = opaque && axisAligned;
+            info.cuttable = axisAligned && sameColour(q);
             info.texelForPixel = checkTexels && mapsTexelForPixel(c, q, texW, texH);
         }
     }
 
     // Back to front: what opaque quads and clears drawn later cover is hidden.
-    m_hidden.assign(quads.size(), 0);
+    m_hidden.assign(quadCount, 0);
+    m_cutCount.assign(quadCount, 0);
+    m_cutFirst.resize(quadCount);
     m_clearHidden.assign(commands.size(), 0);
     bool targetCovered = false;
     for (size_t i = commands.size(); i-- > 0;) {
@@ -306,7 +363,8 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
         const float clipX0 = float(clip.x) + 0.5f - kCoverSlack, clipX1 = float(clip.x + clip.w) - 0.5f + kCoverSlack;
         const float clipY0 = float(clip.y) + 0.5f - kCoverSlack, clipY1 = float(clip.y + clip.h) - 0.5f + kCoverSlack;
         for (uint32_t k = cmd.firstQuad + cmd.quadCount; k-- > cmd.firstQuad;) {
-            const QuadInfo& info = m_info[k];
+            // A copy: cutting the quad adds to m_info.
+            const QuadInfo info = m_info[k];
             bool hidden = targetCovered || info.invisible || empty(clip) || info.maxX < clipX0 || info.minX > clipX1 ||
                           info.maxY < clipY0 || info.minY > clipY1;
             if (!hidden && !m_occluders.empty()) {
@@ -316,6 +374,9 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
                 m_hidden[k] = 1;
                 ++m_hiddenQuads;
                 continue;
+            }
+            if (info.cuttable && !m_occluders.empty()) {
+                cutUnderOccluders(k, clip);
             }
             if (info.occluder) {
                 // Pixels whose centres lie inside it, with the slack.
@@ -380,7 +441,11 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
             if (m_hidden[k]) {
                 continue;
             }
-            m_order.push_back(k);
+            const uint32_t pieces = m_cutCount[k];
+            const uint32_t first = pieces ? m_cutFirst[k] : k;
+            for (uint32_t p = first; p < first + std::max(pieces, 1u); ++p) {
+                m_order.push_back(p);
+            }
             opaque = opaque && m_info[k].opaque;
             texelForPixel = texelForPixel && m_info[k].texelForPixel;
             tinted = tinted || m_info[k].tinted;
@@ -434,8 +499,8 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
     }
 
     // The quads laid out run by run: the queue's own when none was left out or moved.
-    const bool copy = m_hiddenQuads > 0 || moved;
-    m_quads = copy ? &m_visible : &quads;
+    const bool copy = m_hiddenQuads > 0 || moved || split || m_cutQuads > 0;
+    m_quads = copy ? &m_visible : m_source;
     uint32_t next = 0;
     for (Run& run : m_runs) {
         run.firstQuad = next;
@@ -448,7 +513,7 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
             m_cursor[r] = m_runs[r].firstQuad;
         }
         for (size_t n = 0; n < m_order.size(); ++n) {
-            m_visible[m_cursor[m_quadRun[n]]++] = quads[m_order[n]];
+            m_visible[m_cursor[m_quadRun[n]]++] = (*m_source)[m_order[n]];
         }
     }
     bool clipNow = false;
@@ -483,6 +548,226 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
         draw.scissor = run.scissor;
         m_steps.push_back(draw);
     }
+}
+
+bool DrawPlan::opaquePartOf(const RenderCommand& cmd, const Quad& q, Box& quadBox, Box& part) const {
+    const Texture* texture = cmd.texture;
+    if (!sameColour(q) || q.bl.color.a != 255) {
+        return false;
+    }
+    const Vec2 c[4] = {toPixels(q.bl.pos), toPixels(q.br.pos), toPixels(q.tl.pos), toPixels(q.tr.pos)};
+    if (!isAxisAlignedRect(c)) {
+        return false;
+    }
+    // The texture must run along the quad's edges: u along one, v along the other.
+    const float duS = q.br.u - q.bl.u, dvS = q.br.v - q.bl.v;
+    const float duT = q.tl.u - q.bl.u, dvT = q.tl.v - q.bl.v;
+    constexpr float kFlat = 1e-6f;
+    const bool uAlongS =
+        std::fabs(dvS) < kFlat && std::fabs(duT) < kFlat && std::fabs(duS) > kFlat && std::fabs(dvT) > kFlat;
+    const bool uAlongT =
+        std::fabs(duS) < kFlat && std::fabs(dvT) < kFlat && std::fabs(dvS) > kFlat && std::fabs(duT) > kFlat;
+    if (!uAlongS && !uAlongT) {
+        return false;
+    }
+    // The texture coordinates whose filtered texels all lie in the opaque part.
+    const Rect& opaque = texture->getOpaqueRectInPixels();
+    const float texW = float(texture->getPixelsWide());
+    const float texH = float(texture->getPixelsHigh());
+    const float uA = (opaque.minX() + kOpaqueMarginTexels) / texW, uB = (opaque.maxX() - kOpaqueMarginTexels) / texW;
+    const float vA = (opaque.minY() + kOpaqueMarginTexels) / texH, vB = (opaque.maxY() - kOpaqueMarginTexels) / texH;
+    if (uA >= uB || vA >= vB) {
+        return false;
+    }
+    // ... as ranges of the quad's own coordinates s (bl to br) and t (bl to tl).
+    auto range = [](float a, float b, float base, float step, float& lo, float& hi) {
+        const float p = (a - base) / step, r = (b - base) / step;
+        lo = std::clamp(std::min(p, r), 0.0f, 1.0f);
+        hi = std::clamp(std::max(p, r), 0.0f, 1.0f);
+    };
+    float s0, s1, t0, t1;
+    if (uAlongS) {
+        range(uA, uB, q.bl.u, duS, s0, s1);
+        range(vA, vB, q.bl.v, dvT, t0, t1);
+    } else {
+        range(vA, vB, q.bl.v, dvS, s0, s1);
+        range(uA, uB, q.bl.u, duT, t0, t1);
+    }
+    // ... and as target pixels: the whole pixels whose centres fall inside.
+    const bool sAlongX = axisOf(c[1] - c[0]) == 0;
+    const Vec2 o = c[0], eS = c[1] - c[0], eT = c[2] - c[0];
+    const float xa = o.x + (sAlongX ? s0 * eS.x : t0 * eT.x), xb = o.x + (sAlongX ? s1 * eS.x : t1 * eT.x);
+    const float ya = o.y + (sAlongX ? t0 * eT.y : s0 * eS.y), yb = o.y + (sAlongX ? t1 * eT.y : s1 * eS.y);
+    quadBox = {std::min({c[0].x, c[1].x, c[2].x}), std::min({c[0].y, c[1].y, c[2].y}),
+               std::max({c[0].x, c[1].x, c[2].x}), std::max({c[0].y, c[1].y, c[2].y})};
+    auto inward = [](float a, float b, float lo, float hi, float& from, float& to) {
+        const float first = std::ceil(std::min(a, b) - 0.5f);
+        const float last = std::floor(std::max(a, b) - 0.5f) + 1;
+        // A side that reaches the quad's own edge keeps that edge exactly: no rim there.
+        from = first <= lo ? lo : first;
+        to = last >= hi ? hi : last;
+    };
+    inward(xa, xb, quadBox.x0, quadBox.x1, part.x0, part.x1);
+    inward(ya, yb, quadBox.y0, quadBox.y1, part.y0, part.y1);
+    return (part.x1 - part.x0) * (part.y1 - part.y0) >= float(kMinSplitPixels);
+}
+
+bool DrawPlan::splitOpaqueParts(const std::vector<RenderCommand>& commands, const std::vector<Quad>& quads) {
+    auto mayHaveParts = [](const RenderCommand& cmd) {
+        return cmd.type == CommandType::Quads && cmd.texture && cmd.texture->getOpaqueRectInPixels().size.width > 0 &&
+               replacesWhenOpaque(cmd.blend);
+    };
+    if (std::none_of(commands.begin(), commands.end(), mayHaveParts)) {
+        return false;
+    }
+    m_workCommands.clear();
+    m_workQuads.clear();
+    m_opaquePart.clear();
+    bool any = false;
+    auto push = [this](const RenderCommand& cmd, bool opaquePart) {
+        m_workCommands.push_back(cmd);
+        m_opaquePart.push_back(opaquePart ? 1 : 0);
+    };
+    for (const RenderCommand& cmd : commands) {
+        if (!mayHaveParts(cmd)) {
+            RenderCommand copy = cmd;
+            if (cmd.type == CommandType::Quads) {
+                copy.firstQuad = uint32_t(m_workQuads.size());
+                m_workQuads.insert(m_workQuads.end(), quads.begin() + cmd.firstQuad,
+                                   quads.begin() + cmd.firstQuad + cmd.quadCount);
+            }
+            push(copy, false);
+            continue;
+        }
+        RenderCommand rim = cmd;
+        rim.firstQuad = uint32_t(m_workQuads.size());
+        rim.quadCount = 0;
+        for (uint32_t k = cmd.firstQuad; k < cmd.firstQuad + cmd.quadCount; ++k) {
+            const Quad& q = quads[k];
+            Box whole, part;
+            if (!opaquePartOf(cmd, q, whole, part)) {
+                m_workQuads.push_back(q);
+                ++rim.quadCount;
+                continue;
+            }
+            // The rim, then the part: they share no pixel, so either order draws the same.
+            m_pieces.clear();
+            subtract(whole, part, m_pieces);
+            for (const Box& b : m_pieces) {
+                m_workQuads.push_back(pieceOf(q, b));
+                ++rim.quadCount;
+            }
+            if (rim.quadCount > 0) {
+                push(rim, false);
+            }
+            RenderCommand body = cmd;
+            body.firstQuad = uint32_t(m_workQuads.size());
+            body.quadCount = 1;
+            m_workQuads.push_back(pieceOf(q, part));
+            push(body, true);
+            rim.firstQuad = uint32_t(m_workQuads.size());
+            rim.quadCount = 0;
+            ++m_splitQuads;
+            any = true;
+        }
+        if (rim.quadCount > 0) {
+            push(rim, false);
+        }
+    }
+    return any;
+}
+
+Quad DrawPlan::pieceOf(const Quad& q, const Box& box) const {
+    const Vec2 bl = toPixels(q.bl.pos), br = toPixels(q.br.pos), tl = toPixels(q.tl.pos);
+    const bool sAlongX = axisOf(br - bl) == 0;
+    // Where the box's sides fall in the quad's own coordinates; its edges come out as 0 and 1.
+    auto param = [](float v, float from, float to) {
+        const float p = (v - from) / (to - from);
+        return std::fabs(p) < 1e-6f ? 0.0f : std::fabs(p - 1) < 1e-6f ? 1.0f : p;
+    };
+    float s0, s1, t0, t1;
+    if (sAlongX) {
+        s0 = param(box.x0, bl.x, br.x);
+        s1 = param(box.x1, bl.x, br.x);
+        t0 = param(box.y0, bl.y, tl.y);
+        t1 = param(box.y1, bl.y, tl.y);
+    } else {
+        s0 = param(box.y0, bl.y, br.y);
+        s1 = param(box.y1, bl.y, br.y);
+        t0 = param(box.x0, bl.x, tl.x);
+        t1 = param(box.x1, bl.x, tl.x);
+    }
+    if (s0 > s1) {
+        std::swap(s0, s1);
+    }
+    if (t0 > t1) {
+        std::swap(t0, t1);
+    }
+    auto at = [&q](float s, float t) {
+        Vertex v;
+        v.pos.x = lerp(lerp(q.bl.pos.x, q.br.pos.x, s), lerp(q.tl.pos.x, q.tr.pos.x, s), t);
+        v.pos.y = lerp(lerp(q.bl.pos.y, q.br.pos.y, s), lerp(q.tl.pos.y, q.tr.pos.y, s), t);
+        v.u = lerp(lerp(q.bl.u, q.br.u, s), lerp(q.tl.u, q.tr.u, s), t);
+        v.v = lerp(lerp(q.bl.v, q.br.v, s), lerp(q.tl.v, q.tr.v, s), t);
+        v.color = q.bl.color;
+        return v;
+    };
+    return {at(s0, t0), at(s1, t0), at(s0, t1), at(s1, t1)};
+}
+
+void DrawPlan::cutUnderOccluders(uint32_t k, const PixelRect& clip) {
+    const QuadInfo info = m_info[k];
+    const PixelRect touched = intersect(touchedPixels(info.minX, info.minY, info.maxX, info.maxY), clip);
+    long overlap = 0;
+    for (const PixelRect& o : m_occluders) {
+        overlap += area(intersect(o, touched));
+    }
+    if (overlap < kMinCutPixels) {
+        return;
+    }
+    m_pieces.clear();
+    m_pieces.push_back({info.minX, info.minY, info.maxX, info.maxY});
+    for (const PixelRect& o : m_occluders) {
+        if (area(intersect(o, touched)) == 0) {
+            continue;
+        }
+        const Box hole{float(o.x), float(o.y), float(o.x + o.w), float(o.y + o.h)};
+        m_piecesNext.clear();
+        for (const Box& b : m_pieces) {
+            subtract(b, hole, m_piecesNext);
+        }
+        if (m_piecesNext.size() > kMaxPieces) {
+            continue;
+        }
+        m_pieces.swap(m_piecesNext);
+    }
+    if (m_pieces.empty()) {
+        // Opaque quads after it cover it between them.
+        m_hidden[k] = 1;
+        ++m_hiddenQuads;
+        return;
+    }
+    if (m_pieces.size() == 1 && m_pieces[0].x0 == info.minX && m_pieces[0].y0 == info.minY &&
+        m_pieces[0].x1 == info.maxX && m_pieces[0].y1 == info.maxY) {
+        return;
+    }
+    if (m_source != &m_workQuads) {
+        m_workQuads = *m_source;
+        m_source = &m_workQuads;
+    }
+    const Quad q = m_workQuads[k];
+    m_cutFirst[k] = uint32_t(m_workQuads.size());
+    m_cutCount[k] = uint8_t(m_pieces.size());
+    for (const Box& b : m_pieces) {
+        m_workQuads.push_back(pieceOf(q, b));
+        QuadInfo piece = info;
+        piece.minX = b.x0;
+        piece.minY = b.y0;
+        piece.maxX = b.x1;
+        piece.maxY = b.y1;
+        m_info.push_back(piece);
+    }
+    ++m_cutQuads;
 }
 
 bool DrawPlan::Run::sameDraw(const Run& o) const {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace engine {
 
@@ -85,21 +86,99 @@ namespace {
 struct PixelSurvey {
     bool opaque = true; // every alpha 255
     Rect content;       // around every pixel that is not all zero
+    Rect opaquePart;    // a large rectangle of opaque pixels, when not all of them are
 };
 
-// One pass over the rows: whether every pixel is opaque, and where the non-zero ones are.
+// Columns are looked at in groups this wide (and rows in steps as long), which keeps the
+// search for an opaque part a small fraction of a load and loses at most a few texels at
+// its sides.
+constexpr int kOpaqueBlock = 4;
+// Smaller opaque parts save less than splitting a draw costs.
+constexpr long kMinOpaqueTexels = 64 * 64;
+
+// Finds the largest rectangle of whole column groups whose pixels all have alpha 255, a row
+// at a time: each group's count of opaque rows ending at the row, and the largest rectangle
+// under that skyline (a stack of rising heights).
+class OpaquePartFinder {
+public:
+    explicit OpaquePartFinder(int groups) : m_heights(size_t(groups) + 1, 0) { m_stack.reserve(m_heights.size()); }
+
+    // Whether group `g` of the current row is opaque throughout.
+    void setGroup(int g, bool opaque) { m_heights[size_t(g)] = opaque ? m_heights[size_t(g)] + 1 : 0; }
+
+    // After the groups of row `y`: rectangles whose bottom row is `y`.
+    void endRow(int y) {
+        const int groups = int(m_heights.size()) - 1; // the last height stays 0 and empties the stack
+        m_stack.clear();
+        for (int g = 0; g <= groups; ++g) {
+            while (!m_stack.empty() && m_heights[size_t(m_stack.back())] >= m_heights[size_t(g)]) {
+                const int h = m_heights[size_t(m_stack.back())];
+                m_stack.pop_back();
+                const int left = m_stack.empty() ? 0 : m_stack.back() + 1;
+                const long area = long(g - left) * kOpaqueBlock * h;
+                if (area > m_bestArea) {
+                    m_bestArea = area;
+                    m_best =
+                        Rect(float(left * kOpaqueBlock), float(y - h + 1), float((g - left) * kOpaqueBlock), float(h));
+                }
+            }
+            m_stack.push_back(g);
+        }
+    }
+
+    [[nodiscard]] Rect best() const { return m_bestArea >= kMinOpaqueTexels ? m_best : Rect(); }
+
+private:
+    std::vector<int> m_heights;
+    std::vector<int> m_stack;
+    long m_bestArea = 0;
+    Rect m_best;
+};
+
+uint8_t alphaOf(uint32_t pixel) {
+    // Bytes are r, g, b, a in memory, whatever the host's word order.
+    uint8_t bytes[4];
+    std::memcpy(bytes, &pixel, 4);
+    return bytes[3];
+}
+
+// One pass over the rows, each read once while it is in the cache: whether every pixel is
+// opaque, where the non-zero ones are, and where a large opaque part is.
 PixelSurvey survey(const std::vector<uint8_t>& rgba, int width, int height) {
     PixelSurvey out;
     int top = height, bottom = -1, left = width, right = -1;
+    const int groups = width / kOpaqueBlock;
+    const bool findPart = groups > 0 && long(width) * height >= kMinOpaqueTexels;
+    OpaquePartFinder finder(findPart ? groups : 0);
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = &rgba[size_t(y) * size_t(width) * 4];
-        uint8_t alphas = 255;
-        uint8_t any = 0;
-        for (int x = 0; x < width * 4; x += 4) {
-            alphas &= row[x + 3];
-            any |= row[x] | row[x + 1] | row[x + 2] | row[x + 3];
+        uint32_t all = ~0u;
+        uint32_t any = 0;
+        int x = 0;
+        for (int g = 0; g < groups; ++g, x += kOpaqueBlock) {
+            uint32_t px[kOpaqueBlock];
+            std::memcpy(px, row + size_t(x) * 4, sizeof px);
+            uint32_t groupAll = ~0u;
+            for (uint32_t p : px) {
+                groupAll &= p;
+                any |= p;
+            }
+            all &= groupAll;
+            if (findPart) {
+                finder.setGroup(g, alphaOf(groupAll) == 255);
+            }
         }
-        out.opaque = out.opaque && alphas == 255;
+        for (; x < width; ++x) {
+            uint32_t p = 0;
+            std::memcpy(&p, row + size_t(x) * 4, 4);
+            all &= p;
+            any |= p;
+        }
+        out.opaque = out.opaque && alphaOf(all) == 255;
+        // Rectangles are looked for with their bottom on every few rows (and the last).
+        if (findPart && (y % kOpaqueBlock == kOpaqueBlock - 1 || y == height - 1)) {
+            finder.endRow(y);
+        }
         if (!any) {
             continue;
         }
@@ -119,6 +198,9 @@ PixelSurvey survey(const std::vector<uint8_t>& rgba, int width, int height) {
     }
     if (bottom >= 0) {
         out.content = Rect(float(left), float(top), float(right - left + 1), float(bottom - top + 1));
+    }
+    if (!out.opaque && findPart) {
+        out.opaquePart = finder.best();
     }
     return out;
 }
@@ -147,6 +229,7 @@ void Texture::takePixels(std::vector<uint8_t> pixels, int width, int height, boo
     const PixelSurvey found = survey(m_pixels, m_width, m_height);
     m_opaque = found.opaque;
     m_content = found.content;
+    m_opaqueRect = found.opaquePart;
     // Uploaded when first drawn: a texture made for a sprite that is not shown yet (the
     // next logo, a hidden panel) costs the frame nothing until it is.
     m_pixelsDirty = true;
