@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 using namespace engine;
@@ -457,89 +458,125 @@ TEST_F(GLES2BackendTest, RunsJoinedAcrossOthersDrawWhatTheQueueDrawsInOrder) {
 }
 
 TEST_F(GLES2BackendTest, ASpritesOpaqueBodyDrawsUnblendedAndWhatItHidesIsCutAwayWithThePictureUnchanged) {
-    // A panel with soft rounded corners over an opaque ground, a see-through quad half under
-    // it and a small one wholly under its body: enlarged, mirrored and turned by quarter turns
-    // on a fractional position. The reference draws the same panel from a render target's copy
-    // of it, which the plan cannot see into, so nothing is split or cut there.
-    constexpr int kFrameW = 256, kFrameH = 192, kPanelW = 160, kPanelH = 120, kRadius = 14;
+    // A panel with soft rounded corners, then a tall figure, over an opaque ground, with a
+    // see-through quad half under them and a small one under the panel's body: scaled,
+    // mirrored and turned by quarter turns on a fractional position. The reference draws the
+    // same picture from a render target's copy of it, which the plan cannot see into, so
+    // nothing is split or cut there.
+    constexpr int kFrameW = 256, kFrameH = 192, kRadius = 14;
     s_context->resize(kFrameW, kFrameH);
     m_backend = std::make_unique<GLES2Backend>(*s_context);
-    Image panelImage = patternImage(kPanelW, kPanelH, 255);
-    for (int y = 0; y < kPanelH; ++y) {
-        for (int x = 0; x < kPanelW; ++x) {
-            const int dx = std::max({kRadius - x, x - (kPanelW - 1 - kRadius), 0});
-            const int dy = std::max({kRadius - y, y - (kPanelH - 1 - kRadius), 0});
-            const int d2 = dx * dx + dy * dy;
-            uint8_t* p = &panelImage.getData()[(size_t(y) * kPanelW + size_t(x)) * 4];
-            p[3] = d2 > kRadius * kRadius ? 0 : d2 > (kRadius - 3) * (kRadius - 3) ? 100 : 255;
+    auto masked = [](int w, int h, const std::function<uint8_t(int, int)>& alpha) {
+        Image img = patternImage(w, h, 255);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                img.getData()[(size_t(y) * w + size_t(x)) * 4 + 3] = alpha(x, y);
+            }
         }
-    }
-    RefPtr<Texture> panel = Texture::createWithImage(panelImage);
-    ASSERT_GT(panel->getOpaqueRectInPixels().size.width, 0);
+        return Texture::createWithImage(img);
+    };
+    RefPtr<Texture> panel = masked(160, 120, [](int x, int y) {
+        const int dx = std::max({kRadius - x, x - (160 - 1 - kRadius), 0});
+        const int dy = std::max({kRadius - y, y - (120 - 1 - kRadius), 0});
+        const int d2 = dx * dx + dy * dy;
+        return uint8_t(d2 > kRadius * kRadius ? 0 : d2 > (kRadius - 3) * (kRadius - 3) ? 100 : 255);
+    });
+    // A head, a body, two legs, each with a soft edge.
+    RefPtr<Texture> figure = masked(96, 240, [](int x, int y) {
+        const int hx = x - 48, hy = y - 30;
+        const int head = hx * hx + hy * hy;
+        if (head < 28 * 28) {
+            return uint8_t(head < 26 * 26 ? 255 : 90);
+        }
+        if (x >= 12 && x < 84 && y >= 56 && y < 160) {
+            return uint8_t(x == 12 || x == 83 ? 90 : 255);
+        }
+        if (y >= 160 && y < 236 && ((x >= 15 && x < 43) || (x >= 54 && x < 82))) {
+            return uint8_t(x == 15 || x == 42 || x == 54 || x == 81 ? 90 : 255);
+        }
+        return uint8_t(0);
+    });
+    ASSERT_EQ(panel->getOpaquePartsInPixels().size(), 1u);
+    ASSERT_GT(figure->getOpaquePartsInPixels().size(), 1u);
     RefPtr<Texture> ground = Texture::createWithImage(patternImage(kFrameW, kFrameH, 255));
 
-    // The panel's copy: a texel-for-pixel draw onto nothing leaves the texels as they are.
-    RefPtr<RenderTarget> copy = RenderTarget::create(kPanelW, kPanelH);
-    ASSERT_NE(copy, nullptr);
-    m_backend->bindTarget(copy.get());
-    m_backend->clearTarget({0, 0, 0, 0});
-    RenderQueue copying;
-    copying.addQuad(panel.get(), BlendFunc::alphaPremultiplied(),
-                    rectQuad({0, 0, float(kPanelW), float(kPanelH)}, {255, 255, 255, 255}));
-    m_backend->drawQueue(copying, Rect(0, 0, kPanelW, kPanelH), Rect(0, 0, kPanelW, kPanelH));
-    m_backend->bindTarget(nullptr);
-
+    // A copy: a texel-for-pixel draw onto nothing leaves the texels as they are.
+    auto copyOf = [&](Texture* t) {
+        const int w = t->getPixelsWide(), h = t->getPixelsHigh();
+        RefPtr<RenderTarget> target = RenderTarget::create(w, h);
+        m_backend->bindTarget(target.get());
+        m_backend->clearTarget({0, 0, 0, 0});
+        RenderQueue copying;
+        copying.addQuad(t, BlendFunc::alphaPremultiplied(), rectQuad({0, 0, float(w), float(h)}, {255, 255, 255, 255}));
+        m_backend->drawQueue(copying, Rect(0, 0, float(w), float(h)), Rect(0, 0, float(w), float(h)));
+        m_backend->bindTarget(nullptr);
+        return target;
+    };
+    struct Picture {
+        Texture* texture;
+        float scale;
+    };
     struct Case {
         bool flipX;
         int quarterTurns;
     };
-    for (const Case c : {Case{false, 0}, Case{true, 0}, Case{false, 1}, Case{true, 3}}) {
-        SCOPED_TRACE(testing::Message() << "flip " << c.flipX << ", quarter turns " << c.quarterTurns);
-        // The panel 1.25 times its size about (128.3, 96.6); v = 0 is its picture's top.
-        auto panelQuad = [&](bool fromCopy) {
-            const float hw = kPanelW * 0.625f, hh = kPanelH * 0.625f;
-            const Vec2 corner[4] = {{-hw, -hh}, {hw, -hh}, {-hw, hh}, {hw, hh}}; // bl br tl tr
-            const float us[4] = {0, 1, 0, 1};
-            const float vs[4] = {1, 1, 0, 0};
-            Vertex v[4];
-            for (int i = 0; i < 4; ++i) {
-                Vec2 p = corner[i];
-                for (int t = 0; t < c.quarterTurns; ++t) {
-                    p = {-p.y, p.x};
+    for (const Picture picture : {Picture{panel.get(), 1.25f}, Picture{figure.get(), 1.0f}}) {
+        RefPtr<RenderTarget> copy = copyOf(picture.texture);
+        ASSERT_NE(copy, nullptr);
+        for (const Case c : {Case{false, 0}, Case{true, 0}, Case{false, 1}, Case{true, 3}}) {
+            SCOPED_TRACE(testing::Message() << picture.texture->getPixelsWide() << " wide, flip " << c.flipX
+                                            << ", quarter turns " << c.quarterTurns);
+            // About (128.3, 96.6); v = 0 is the picture's top, and the bottom row in the copy.
+            auto pictureQuad = [&](bool fromCopy) {
+                const float hw = picture.texture->getPixelsWide() * picture.scale / 2;
+                const float hh = picture.texture->getPixelsHigh() * picture.scale / 2;
+                const Vec2 corner[4] = {{-hw, -hh}, {hw, -hh}, {-hw, hh}, {hw, hh}}; // bl br tl tr
+                const float us[4] = {0, 1, 0, 1};
+                const float vs[4] = {1, 1, 0, 0};
+                Vertex v[4];
+                for (int i = 0; i < 4; ++i) {
+                    Vec2 p = corner[i];
+                    for (int t = 0; t < c.quarterTurns; ++t) {
+                        p = {-p.y, p.x};
+                    }
+                    const float u = c.flipX ? 1 - us[i] : us[i];
+                    v[i] = {{128.3f + p.x, 96.6f + p.y}, {255, 255, 255, 255}, u, fromCopy ? 1 - vs[i] : vs[i]};
                 }
-                const float u = c.flipX ? 1 - us[i] : us[i];
-                v[i] = {{128.3f + p.x, 96.6f + p.y}, {255, 255, 255, 255}, u, fromCopy ? 1 - vs[i] : vs[i]};
+                return Quad{v[0], v[1], v[2], v[3]};
+            };
+            auto scene = [&](bool fromCopy) {
+                RenderQueue q;
+                q.addQuad(ground.get(), BlendFunc::alphaPremultiplied(),
+                          rectQuad({0, 0, float(kFrameW), float(kFrameH)}, {255, 255, 255, 255}));
+                q.addQuad(nullptr, BlendFunc::alphaPremultiplied(), rectQuad({20.5f, 30, 120, 50}, {0, 0, 120, 120}));
+                q.addQuad(nullptr, BlendFunc::alphaPremultiplied(), rectQuad({118, 86, 20, 20}, {0, 200, 0, 255}));
+                q.addQuad(fromCopy ? copy->getTexture() : picture.texture, BlendFunc::alphaPremultiplied(),
+                          pictureQuad(fromCopy));
+                m_backend->clearTarget({0, 0, 0, 1});
+                m_backend->drawQueue(q, Rect(0, 0, kFrameW, kFrameH), Rect(0, 0, kFrameW, kFrameH));
+                Image out;
+                EXPECT_TRUE(m_backend->readPixels(out));
+                return out;
+            };
+            const Image wanted = scene(true);
+            EXPECT_EQ(m_backend->lastPlan().splitQuads(), 0u);
+            EXPECT_EQ(m_backend->lastPlan().cutQuads(), 0u);
+            const Image got = scene(false);
+            const DrawPlan& plan = m_backend->lastPlan();
+            EXPECT_EQ(plan.splitQuads(), 1u);
+            EXPECT_GE(plan.cutQuads(), 1u) << "the ground at least";
+            if (picture.texture == panel.get()) {
+                EXPECT_EQ(plan.cutQuads(), 2u) << "the ground and the see-through quad";
+                EXPECT_EQ(plan.hiddenQuads(), 1u) << "the small quad under the body";
             }
-            return Quad{v[0], v[1], v[2], v[3]};
-        };
-        auto scene = [&](bool fromCopy) {
-            RenderQueue q;
-            q.addQuad(ground.get(), BlendFunc::alphaPremultiplied(),
-                      rectQuad({0, 0, float(kFrameW), float(kFrameH)}, {255, 255, 255, 255}));
-            q.addQuad(nullptr, BlendFunc::alphaPremultiplied(), rectQuad({20.5f, 30, 120, 50}, {0, 0, 120, 120}));
-            q.addQuad(nullptr, BlendFunc::alphaPremultiplied(), rectQuad({118, 86, 20, 20}, {0, 200, 0, 255}));
-            q.addQuad(fromCopy ? copy->getTexture() : panel.get(), BlendFunc::alphaPremultiplied(),
-                      panelQuad(fromCopy));
-            m_backend->clearTarget({0, 0, 0, 1});
-            m_backend->drawQueue(q, Rect(0, 0, kFrameW, kFrameH), Rect(0, 0, kFrameW, kFrameH));
-            Image out;
-            EXPECT_TRUE(m_backend->readPixels(out));
-            return out;
-        };
-        const Image wanted = scene(true);
-        EXPECT_EQ(m_backend->lastPlan().splitQuads(), 0u);
-        EXPECT_EQ(m_backend->lastPlan().cutQuads(), 0u);
-        const Image got = scene(false);
-        const DrawPlan& plan = m_backend->lastPlan();
-        EXPECT_EQ(plan.splitQuads(), 1u);
-        EXPECT_EQ(plan.cutQuads(), 2u) << "the ground and the see-through quad";
-        EXPECT_EQ(plan.hiddenQuads(), 1u) << "the small quad under the body";
-        const bool bodyUnblended = std::any_of(plan.steps().begin(), plan.steps().end(), [&](const DrawPlan::Step& s) {
-            return s.kind == DrawPlan::Step::Kind::Draw && s.texture == panel.get() && !s.blended;
-        });
-        EXPECT_TRUE(bodyUnblended);
-        const Difference d = compare(got, wanted);
-        EXPECT_LE(d.most, 1);
-        EXPECT_LT(d.pixels, 200u) << "of " << kPanelW * kPanelH * 25 / 16 << " under the panel";
+            const auto body = std::find_if(plan.steps().begin(), plan.steps().end(), [&](const DrawPlan::Step& s) {
+                return s.kind == DrawPlan::Step::Kind::Draw && s.texture == picture.texture && !s.blended;
+            });
+            ASSERT_NE(body, plan.steps().end());
+            EXPECT_EQ(body->quadCount, picture.texture->getOpaquePartsInPixels().size());
+            const Difference d = compare(got, wanted);
+            EXPECT_LE(d.most, 1);
+            EXPECT_LT(d.pixels, 200u);
+        }
     }
 }

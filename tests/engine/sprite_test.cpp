@@ -343,9 +343,10 @@ TEST(TexturePixels, OpacityAndContentAreFoundWhenThePixelsArrive) {
     EXPECT_EQ(target->getContentRectInPixels(), Rect(0, 0, 16, 8));
 }
 
-TEST(TexturePixels, ASeeThroughTextureKnowsALargeRectangleOfOpaquePixels) {
-    // A panel with rounded, soft corners; one cut through by a see-through line; a panel too
-    // small to be worth it; an opaque one (all of it is opaque already).
+TEST(TexturePixels, ASeeThroughTextureKnowsLargeRectanglesOfOpaquePixels) {
+    // A panel with rounded, soft corners; one cut through by a see-through line; a tall figure
+    // (a round head, a wide body, two legs apart); a panel too small to be worth it; an opaque
+    // one (all of it is opaque already).
     auto panel = [](int w, int h, int radius, int lineX) {
         return [=](int x, int y) {
             const int dx = std::max({radius - x, x - (w - 1 - radius), 0});
@@ -358,16 +359,24 @@ TEST(TexturePixels, ASeeThroughTextureKnowsALargeRectangleOfOpaquePixels) {
             return Color4B{uint8_t(x), uint8_t(y), 90, a};
         };
     };
+    auto figure = [](int x, int y) {
+        const int hx = x - 60, hy = y - 50;
+        const bool head = hx * hx + hy * hy < 40 * 40;
+        const bool body = x >= 20 && x < 100 && y >= 100 && y < 260;
+        const bool legs = y >= 260 && y < 400 && ((x >= 25 && x < 55) || (x >= 65 && x < 95));
+        return Color4B{uint8_t(x), uint8_t(y), 90, uint8_t(head || body || legs ? 255 : 0)};
+    };
     struct Case {
         const char* name;
         int w, h;
         std::function<Color4B(int, int)> at;
-        double leastShare; // of the texture, 0 for none found
+        double leastShare; // of the opaque pixels, 0 for no parts
     };
     const Case cases[] = {
-        {"rounded panel", 160, 120, panel(160, 120, 14, -1), 0.75},
-        {"cut by a line", 160, 120, panel(160, 120, 14, 101), 0.45},
-        {"too small", 48, 48, panel(48, 48, 6, -1), 0},
+        {"rounded panel", 160, 120, panel(160, 120, 14, -1), 0.8},
+        {"cut by a line", 160, 120, panel(160, 120, 14, 101), 0.5},
+        {"figure", 120, 400, figure, 0.6},
+        {"too small", 24, 24, panel(24, 24, 6, -1), 0},
         {"opaque", 160, 120,
          [](int, int) {
              return Color4B{1, 2, 3, 255};
@@ -379,21 +388,34 @@ TEST(TexturePixels, ASeeThroughTextureKnowsALargeRectangleOfOpaquePixels) {
         Image img;
         img.initWithPixelFunction(c.w, c.h, false, c.at);
         RefPtr<Texture> t = Texture::createWithImage(img);
-        const Rect r = t->getOpaqueRectInPixels();
+        const std::vector<Rect>& parts = t->getOpaquePartsInPixels();
         if (c.leastShare == 0) {
-            EXPECT_EQ(r.size.width * r.size.height, 0);
+            EXPECT_TRUE(parts.empty());
             continue;
         }
-        EXPECT_GE(r.size.width * r.size.height, c.leastShare * c.w * c.h);
+        std::vector<int> owners(size_t(c.w) * c.h, 0);
         int seeThrough = 0;
-        for (int y = int(r.minY()); y < int(r.maxY()); ++y) {
-            for (int x = int(r.minX()); x < int(r.maxX()); ++x) {
-                seeThrough += c.at(x, y).a == 255 ? 0 : 1;
+        int covered = 0;
+        for (const Rect& r : parts) {
+            EXPECT_GE(r.minX(), 0);
+            EXPECT_GE(r.minY(), 0);
+            EXPECT_LE(r.maxX(), c.w);
+            EXPECT_LE(r.maxY(), c.h);
+            for (int y = int(r.minY()); y < int(r.maxY()); ++y) {
+                for (int x = int(r.minX()); x < int(r.maxX()); ++x) {
+                    seeThrough += c.at(x, y).a == 255 ? 0 : 1;
+                    covered += owners[size_t(y) * c.w + x]++ == 0 ? 1 : 0;
+                }
             }
         }
-        EXPECT_EQ(seeThrough, 0) << "every pixel of the rectangle is opaque";
-        EXPECT_GE(r.minX(), 0);
-        EXPECT_LE(r.maxX(), c.w);
-        EXPECT_LE(r.maxY(), c.h);
+        EXPECT_EQ(seeThrough, 0) << "every pixel of the parts is opaque";
+        EXPECT_EQ(std::count_if(owners.begin(), owners.end(), [](int n) { return n > 1; }), 0) << "no pixel twice";
+        int opaque = 0;
+        for (int y = 0; y < c.h; ++y) {
+            for (int x = 0; x < c.w; ++x) {
+                opaque += c.at(x, y).a == 255 ? 1 : 0;
+            }
+        }
+        EXPECT_GE(covered, c.leastShare * opaque);
     }
 }

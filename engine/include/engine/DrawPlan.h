@@ -25,8 +25,8 @@ class Texture;
 //     with no multiply per pixel;
 //   - a quad that cannot change a pixel (fully transparent under a blend that then keeps
 //     what is there) is left out;
-//   - a see-through sprite with a large opaque part (the body of a panel or a figure) is
-//     drawn as that part, unblended and hiding what is under it, and the rim around it;
+//   - a see-through sprite with large opaque parts (the body of a panel, of a figure) is
+//     drawn as those parts, unblended and hiding what is under them, and the rim around;
 //   - of an axis-aligned quad that opaque quads drawn after it cover in part, only the
 //     pieces that can show are drawn (cut along whole pixels, so no pixel changes hands);
 //   - a run that draws as an earlier run does (texture, blend and the choices above) joins
@@ -107,7 +107,7 @@ private:
         [[nodiscard]] bool sameDraw(const Run& o) const;
     };
     bool splitOpaqueParts(const std::vector<RenderCommand>& commands, const std::vector<Quad>& quads);
-    bool opaquePartOf(const RenderCommand& cmd, const Quad& q, Box& quadBox, Box& part) const;
+    bool opaquePartsOf(const RenderCommand& cmd, const Quad& q, Box& quadBox);
     [[nodiscard]] Quad pieceOf(const Quad& q, const Box& box) const;
     void cutUnderOccluders(uint32_t k, const PixelRect& clip);
     [[nodiscard]] Vec2 toPixels(Vec2 world) const { return {m_ox + world.x * m_kx, m_oy + world.y * m_ky}; }
@@ -129,6 +129,7 @@ private:
     std::vector<uint8_t> m_cutCount;
     std::vector<Box> m_pieces;
     std::vector<Box> m_piecesNext;
+    std::vector<Box> m_parts;
     float m_kx = 1, m_ky = 1, m_ox = 0, m_oy = 0;
     std::vector<Quad> m_visible;
     const std::vector<Quad>* m_quads = &m_visible;

@@ -48,11 +48,13 @@ public:
     // of, so sprites need not draw there. The whole texture for a render target; empty for a
     // texture with nothing in it.
     [[nodiscard]] const Rect& getContentRectInPixels() const { return m_content; }
-    // A large rectangle (pixels, from the top-left corner) in which every pixel is opaque, in a
-    // texture that is not opaque as a whole: the body of a panel with rounded corners, of a
-    // figure. A draw can put that part down unblended and take it for hiding what is under
-    // it. Empty when there is none worth it, and for an opaque texture (all of it is).
-    [[nodiscard]] const Rect& getOpaqueRectInPixels() const { return m_opaqueRect; }
+    // Large rectangles (pixels, from the top-left corner) in which every pixel is opaque, in a
+    // texture that is not opaque as a whole: the body of a panel with rounded corners; the
+    // head, the body and the legs of a figure (one rectangle per band of rows, top to bottom,
+    // none sharing a pixel). A draw can put those parts down unblended and take them for
+    // hiding what is under them. Empty when there are none worth it, and for an opaque
+    // texture (all of it is).
+    [[nodiscard]] const std::vector<Rect>& getOpaquePartsInPixels() const { return m_opaqueParts; }
 
     // Replaces the pixels; the size may change. The upload happens at the next draw.
     bool updateWithImage(const Image& image);
@@ -83,7 +85,7 @@ private:
     bool m_antiAlias = true;
     bool m_opaque = false;
     Rect m_content;
-    Rect m_opaqueRect;
+    std::vector<Rect> m_opaqueParts;
     // The filter the GL object has now: draws switch it between nearest and linear.
     mutable bool m_glNearest = false;
     mutable bool m_filterDirty = false;

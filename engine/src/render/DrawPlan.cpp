@@ -25,9 +25,13 @@ constexpr int kCellPixels = 16;
 // Splitting a sprite costs a draw and cutting a quad a few more quads: worth it only for this
 // many pixels or more.
 constexpr long kMinSplitPixels = 64 * 64;
+constexpr long kMinPartPixels = 24 * 24;
 constexpr long kMinCutPixels = 48 * 48;
+// ... and only when the opaque parts are at least a fifth of the sprite.
+constexpr float kMinSplitShare = 5;
 // At most this many pieces of one quad; past it the quad is drawn with fewer cuts.
 constexpr size_t kMaxPieces = 12;
+constexpr size_t kMaxRimPieces = 24;
 // How far inside an opaque part of a texture a pixel's texel must be: half a texel for the
 // filter's reach, and a little for the rasterizer's rounding of texture coordinates.
 constexpr float kOpaqueMarginTexels = 0.5f + 1.0f / 32;
@@ -550,7 +554,7 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
     }
 }
 
-bool DrawPlan::opaquePartOf(const RenderCommand& cmd, const Quad& q, Box& quadBox, Box& part) const {
+bool DrawPlan::opaquePartsOf(const RenderCommand& cmd, const Quad& q, Box& quadBox) {
     const Texture* texture = cmd.texture;
     if (!sameColour(q) || q.bl.color.a != 255) {
         return false;
@@ -570,51 +574,66 @@ bool DrawPlan::opaquePartOf(const RenderCommand& cmd, const Quad& q, Box& quadBo
     if (!uAlongS && !uAlongT) {
         return false;
     }
-    // The texture coordinates whose filtered texels all lie in the opaque part.
-    const Rect& opaque = texture->getOpaqueRectInPixels();
+    quadBox = {std::min({c[0].x, c[1].x, c[2].x}), std::min({c[0].y, c[1].y, c[2].y}),
+               std::max({c[0].x, c[1].x, c[2].x}), std::max({c[0].y, c[1].y, c[2].y})};
     const float texW = float(texture->getPixelsWide());
     const float texH = float(texture->getPixelsHigh());
-    const float uA = (opaque.minX() + kOpaqueMarginTexels) / texW, uB = (opaque.maxX() - kOpaqueMarginTexels) / texW;
-    const float vA = (opaque.minY() + kOpaqueMarginTexels) / texH, vB = (opaque.maxY() - kOpaqueMarginTexels) / texH;
-    if (uA >= uB || vA >= vB) {
-        return false;
-    }
-    // ... as ranges of the quad's own coordinates s (bl to br) and t (bl to tl).
+    const bool sAlongX = axisOf(c[1] - c[0]) == 0;
+    const Vec2 o = c[0], eS = c[1] - c[0], eT = c[2] - c[0];
+    // A range of texture coordinates as one of the quad's own (s from bl to br, t from bl to tl).
     auto range = [](float a, float b, float base, float step, float& lo, float& hi) {
         const float p = (a - base) / step, r = (b - base) / step;
         lo = std::clamp(std::min(p, r), 0.0f, 1.0f);
         hi = std::clamp(std::max(p, r), 0.0f, 1.0f);
     };
-    float s0, s1, t0, t1;
-    if (uAlongS) {
-        range(uA, uB, q.bl.u, duS, s0, s1);
-        range(vA, vB, q.bl.v, dvT, t0, t1);
-    } else {
-        range(vA, vB, q.bl.v, dvS, s0, s1);
-        range(uA, uB, q.bl.u, duT, t0, t1);
-    }
-    // ... and as target pixels: the whole pixels whose centres fall inside.
-    const bool sAlongX = axisOf(c[1] - c[0]) == 0;
-    const Vec2 o = c[0], eS = c[1] - c[0], eT = c[2] - c[0];
-    const float xa = o.x + (sAlongX ? s0 * eS.x : t0 * eT.x), xb = o.x + (sAlongX ? s1 * eS.x : t1 * eT.x);
-    const float ya = o.y + (sAlongX ? t0 * eT.y : s0 * eS.y), yb = o.y + (sAlongX ? t1 * eT.y : s1 * eS.y);
-    quadBox = {std::min({c[0].x, c[1].x, c[2].x}), std::min({c[0].y, c[1].y, c[2].y}),
-               std::max({c[0].x, c[1].x, c[2].x}), std::max({c[0].y, c[1].y, c[2].y})};
+    // The whole pixels whose centres fall between a and b; a side that reaches the quad's own
+    // edge keeps that edge exactly, so there is no rim there.
     auto inward = [](float a, float b, float lo, float hi, float& from, float& to) {
         const float first = std::ceil(std::min(a, b) - 0.5f);
         const float last = std::floor(std::max(a, b) - 0.5f) + 1;
-        // A side that reaches the quad's own edge keeps that edge exactly: no rim there.
         from = first <= lo ? lo : first;
         to = last >= hi ? hi : last;
     };
-    inward(xa, xb, quadBox.x0, quadBox.x1, part.x0, part.x1);
-    inward(ya, yb, quadBox.y0, quadBox.y1, part.y0, part.y1);
-    return (part.x1 - part.x0) * (part.y1 - part.y0) >= float(kMinSplitPixels);
+    m_parts.clear();
+    float partsArea = 0;
+    for (const Rect& opaque : texture->getOpaquePartsInPixels()) {
+        // The texture coordinates whose filtered texels all lie in the opaque part.
+        const float uA = (opaque.minX() + kOpaqueMarginTexels) / texW;
+        const float uB = (opaque.maxX() - kOpaqueMarginTexels) / texW;
+        const float vA = (opaque.minY() + kOpaqueMarginTexels) / texH;
+        const float vB = (opaque.maxY() - kOpaqueMarginTexels) / texH;
+        if (uA >= uB || vA >= vB) {
+            continue;
+        }
+        float s0, s1, t0, t1;
+        if (uAlongS) {
+            range(uA, uB, q.bl.u, duS, s0, s1);
+            range(vA, vB, q.bl.v, dvT, t0, t1);
+        } else {
+            range(vA, vB, q.bl.v, dvS, s0, s1);
+            range(uA, uB, q.bl.u, duT, t0, t1);
+        }
+        if (s0 >= s1 || t0 >= t1) {
+            continue; // the part lies outside what the quad shows of the texture
+        }
+        const float xa = o.x + (sAlongX ? s0 * eS.x : t0 * eT.x), xb = o.x + (sAlongX ? s1 * eS.x : t1 * eT.x);
+        const float ya = o.y + (sAlongX ? t0 * eT.y : s0 * eS.y), yb = o.y + (sAlongX ? t1 * eT.y : s1 * eS.y);
+        Box part;
+        inward(xa, xb, quadBox.x0, quadBox.x1, part.x0, part.x1);
+        inward(ya, yb, quadBox.y0, quadBox.y1, part.y0, part.y1);
+        const float area = (part.x1 - part.x0) * (part.y1 - part.y0);
+        if (part.x1 > part.x0 && part.y1 > part.y0 && area >= float(kMinPartPixels)) {
+            m_parts.push_back(part);
+            partsArea += area;
+        }
+    }
+    const float quadArea = (quadBox.x1 - quadBox.x0) * (quadBox.y1 - quadBox.y0);
+    return partsArea >= float(kMinSplitPixels) && partsArea * kMinSplitShare >= quadArea;
 }
 
 bool DrawPlan::splitOpaqueParts(const std::vector<RenderCommand>& commands, const std::vector<Quad>& quads) {
     auto mayHaveParts = [](const RenderCommand& cmd) {
-        return cmd.type == CommandType::Quads && cmd.texture && cmd.texture->getOpaqueRectInPixels().size.width > 0 &&
+        return cmd.type == CommandType::Quads && cmd.texture && !cmd.texture->getOpaquePartsInPixels().empty() &&
                replacesWhenOpaque(cmd.blend);
     };
     if (std::none_of(commands.begin(), commands.end(), mayHaveParts)) {
@@ -644,15 +663,26 @@ bool DrawPlan::splitOpaqueParts(const std::vector<RenderCommand>& commands, cons
         rim.quadCount = 0;
         for (uint32_t k = cmd.firstQuad; k < cmd.firstQuad + cmd.quadCount; ++k) {
             const Quad& q = quads[k];
-            Box whole, part;
-            if (!opaquePartOf(cmd, q, whole, part)) {
+            Box whole;
+            if (!opaquePartsOf(cmd, q, whole)) {
                 m_workQuads.push_back(q);
                 ++rim.quadCount;
                 continue;
             }
-            // The rim, then the part: they share no pixel, so either order draws the same.
-            m_pieces.clear();
-            subtract(whole, part, m_pieces);
+            // The rim: what the parts leave of the quad, a part at a time while the pieces
+            // stay few. The rim and the parts share no pixel, so either order draws the same.
+            m_pieces.assign(1, whole);
+            size_t parts = 0;
+            for (; parts < m_parts.size(); ++parts) {
+                m_piecesNext.clear();
+                for (const Box& b : m_pieces) {
+                    subtract(b, m_parts[parts], m_piecesNext);
+                }
+                if (m_piecesNext.size() > kMaxRimPieces) {
+                    break;
+                }
+                m_pieces.swap(m_piecesNext);
+            }
             for (const Box& b : m_pieces) {
                 m_workQuads.push_back(pieceOf(q, b));
                 ++rim.quadCount;
@@ -662,8 +692,10 @@ bool DrawPlan::splitOpaqueParts(const std::vector<RenderCommand>& commands, cons
             }
             RenderCommand body = cmd;
             body.firstQuad = uint32_t(m_workQuads.size());
-            body.quadCount = 1;
-            m_workQuads.push_back(pieceOf(q, part));
+            body.quadCount = uint32_t(parts);
+            for (size_t i = 0; i < parts; ++i) {
+                m_workQuads.push_back(pieceOf(q, m_parts[i]));
+            }
             push(body, true);
             rim.firstQuad = uint32_t(m_workQuads.size());
             rim.quadCount = 0;

@@ -84,17 +84,21 @@ void Texture::setAliasTexParameters() {
 namespace {
 
 struct PixelSurvey {
-    bool opaque = true; // every alpha 255
-    Rect content;       // around every pixel that is not all zero
-    Rect opaquePart;    // a large rectangle of opaque pixels, when not all of them are
+    bool opaque = true;            // every alpha 255
+    Rect content;                  // around every pixel that is not all zero
+    std::vector<Rect> opaqueParts; // large rectangles of opaque pixels, when not all are
 };
 
 // Columns are looked at in groups this wide (and rows in steps as long), which keeps the
-// search for an opaque part a small fraction of a load and loses at most a few texels at
-// its sides.
+// search for opaque parts a small fraction of a load and loses at most a few texels at
+// their sides.
 constexpr int kOpaqueBlock = 4;
-// Smaller opaque parts save less than splitting a draw costs.
-constexpr long kMinOpaqueTexels = 64 * 64;
+// One part per band of rows: a tall figure's head, body and legs each get their own. Bands
+// are at least this many rows, and at most this many of them.
+constexpr int kMinBandRows = 96;
+constexpr int kMaxBands = 8;
+// Smaller parts save less than the pieces around them cost.
+constexpr long kMinOpaqueTexels = 32 * 32;
 
 // Finds the largest rectangle of whole column groups whose pixels all have alpha 255, a row
 // at a time: each group's count of opaque rows ending at the row, and the largest rectangle
@@ -102,6 +106,12 @@ constexpr long kMinOpaqueTexels = 64 * 64;
 class OpaquePartFinder {
 public:
     explicit OpaquePartFinder(int groups) : m_heights(size_t(groups) + 1, 0) { m_stack.reserve(m_heights.size()); }
+
+    // A new band: rectangles from here on start in it.
+    void startBand() {
+        std::fill(m_heights.begin(), m_heights.end(), 0);
+        m_bestArea = 0;
+    }
 
     // Whether group `g` of the current row is opaque throughout.
     void setGroup(int g, bool opaque) { m_heights[size_t(g)] = opaque ? m_heights[size_t(g)] + 1 : 0; }
@@ -148,10 +158,22 @@ PixelSurvey survey(const std::vector<uint8_t>& rgba, int width, int height) {
     PixelSurvey out;
     int top = height, bottom = -1, left = width, right = -1;
     const int groups = width / kOpaqueBlock;
-    const bool findPart = groups > 0 && long(width) * height >= kMinOpaqueTexels;
-    OpaquePartFinder finder(findPart ? groups : 0);
+    const bool findParts = groups > 0 && long(width) * height >= kMinOpaqueTexels;
+    const int bands = std::clamp(height / kMinBandRows, 1, kMaxBands);
+    OpaquePartFinder finder(findParts ? groups : 0);
+    int band = 0;
+    int bandEnd = height / bands;
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = &rgba[size_t(y) * size_t(width) * 4];
+        if (findParts && y == bandEnd) {
+            // The band above is done.
+            if (finder.best().size.width > 0) {
+                out.opaqueParts.push_back(finder.best());
+            }
+            finder.startBand();
+            ++band;
+            bandEnd = band + 1 == bands ? height : height * (band + 1) / bands;
+        }
         uint32_t all = ~0u;
         uint32_t any = 0;
         int x = 0;
@@ -164,7 +186,7 @@ PixelSurvey survey(const std::vector<uint8_t>& rgba, int width, int height) {
                 any |= p;
             }
             all &= groupAll;
-            if (findPart) {
+            if (findParts) {
                 finder.setGroup(g, alphaOf(groupAll) == 255);
             }
         }
@@ -176,7 +198,7 @@ PixelSurvey survey(const std::vector<uint8_t>& rgba, int width, int height) {
         }
         out.opaque = out.opaque && alphaOf(all) == 255;
         // Rectangles are looked for with their bottom on every few rows (and the last).
-        if (findPart && (y % kOpaqueBlock == kOpaqueBlock - 1 || y == height - 1)) {
+        if (findParts && (y % kOpaqueBlock == kOpaqueBlock - 1 || y == bandEnd - 1)) {
             finder.endRow(y);
         }
         if (!any) {
@@ -199,8 +221,11 @@ PixelSurvey survey(const std::vector<uint8_t>& rgba, int width, int height) {
     if (bottom >= 0) {
         out.content = Rect(float(left), float(top), float(right - left + 1), float(bottom - top + 1));
     }
-    if (!out.opaque && findPart) {
-        out.opaquePart = finder.best();
+    if (findParts && finder.best().size.width > 0) {
+        out.opaqueParts.push_back(finder.best());
+    }
+    if (out.opaque) {
+        out.opaqueParts.clear();
     }
     return out;
 }
@@ -229,7 +254,7 @@ void Texture::takePixels(std::vector<uint8_t> pixels, int width, int height, boo
     const PixelSurvey found = survey(m_pixels, m_width, m_height);
     m_opaque = found.opaque;
     m_content = found.content;
-    m_opaqueRect = found.opaquePart;
+    m_opaqueParts = found.opaqueParts;
     // Uploaded when first drawn: a texture made for a sprite that is not shown yet (the
     // next logo, a hidden panel) costs the frame nothing until it is.
     m_pixelsDirty = true;
