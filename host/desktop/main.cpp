@@ -332,8 +332,8 @@ int main(int argc, char** argv) {
         // Loading the GL driver, making the context and building the shaders are most of a
         // headless start, and the launch step needs none of them (its textures go up at the
         // first frame): a thread does them beside it and lets the context go for this one.
-        // The renderer's thread count is settled here, before the driver reads it.
-        setDefaultRendererThreads();
+        // The renderer's defaults are settled here, before the driver reads them.
+        setRendererDefaults();
         display = std::thread([&run, headlessWidth, headlessHeight] {
             run.headless = HeadlessGLContext::create(headlessWidth, headlessHeight);
             if (run.headless) {

@@ -36,9 +36,13 @@ private:
     uint64_t m_generation = 0;
 };
 
-// llvmpipe starts one thread per core unless told otherwise; the machines we run on share
-// their cores between many processes, so a small default is kinder. Leaves a value set by
-// the user alone. Call before the first context is made.
-void setDefaultRendererThreads();
+// What the software rasterizer needs of the process, set before the first context is made:
+//   - llvmpipe starts one thread per core unless told otherwise; the machines we run on
+//     share their cores between many processes, so a small default is kinder (a value set
+//     by the user is left alone);
+//   - it allocates a block for every change of draw state and frees it when the frame is
+//     drawn; glibc would hand the top of its heap back to the system each time and fault the
+//     pages in again at the next change, about 25 us a change, so freed memory is kept.
+void setRendererDefaults();
 
 } // namespace engine

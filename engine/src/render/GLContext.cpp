@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <sched.h>
 #include <string>
 #include <thread>
@@ -36,7 +39,12 @@ void GLContext::stopBeingCurrent() {
     }
 }
 
-void setDefaultRendererThreads() {
+void setRendererDefaults() {
+#ifdef __GLIBC__
+    // Up to this much free memory stays at the top of the heap before it is given back.
+    constexpr int kKeptHeapBytes = 32 << 20;
+    mallopt(M_TRIM_THRESHOLD, kKeptHeapBytes);
+#endif
     if (std::getenv("LP_NUM_THREADS")) {
         return;
     }

@@ -41,7 +41,7 @@ EGLDisplay surfacelessDisplay() {
 } // namespace
 
 std::unique_ptr<HeadlessGLContext> HeadlessGLContext::create(int widthPixels, int heightPixels) {
-    setDefaultRendererThreads();
+    setRendererDefaults();
     EGLDisplay display = surfacelessDisplay();
     if (display == EGL_NO_DISPLAY) {
         return nullptr;

@@ -8,7 +8,7 @@ namespace engine {
 
 std::unique_ptr<WindowGLContext> WindowGLContext::create(const std::string& title, int widthPoints, int heightPoints,
                                                          uint32_t extraWindowFlags) {
-    setDefaultRendererThreads();
+    setRendererDefaults();
     // Under X11 SDL would ask GLX for an ES context, which Mesa refuses; EGL works.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     // A click is a touch, also the one that gives the window focus. SDL would drop a click
