@@ -580,3 +580,130 @@ TEST_F(GLES2BackendTest, ASpritesOpaqueBodyDrawsUnblendedAndWhatItHidesIsCutAway
         }
     }
 }
+
+TEST_F(GLES2BackendTest, RandomScenesOfSplitAndCutQuadsDrawWhatTheWholeQuadsDraw) {
+    // Scenes of panels, figures, soft sprites, an opaque ground and flat colours, anywhere,
+    // mirrored and turned, faded or not, under clips. Each is drawn as it is and again with
+    // every texture swapped for a render target's copy of it, which the plan cannot see into
+    // (nothing is opaque there, so nothing is split, cut or hidden): the pictures must agree.
+    constexpr int kFrameW = 200, kFrameH = 150;
+    s_context->resize(kFrameW, kFrameH);
+    m_backend = std::make_unique<GLES2Backend>(*s_context);
+    auto masked = [](int w, int h, const std::function<uint8_t(int, int)>& alpha) {
+        Image img = patternImage(w, h, 255);
+        for (int y = 0; y < h; ++y) {
+            for (int x = 0; x < w; ++x) {
+                img.getData()[(size_t(y) * w + size_t(x)) * 4 + 3] = alpha(x, y);
+            }
+        }
+        return Texture::createWithImage(img);
+    };
+    std::vector<RefPtr<Texture>> textures;
+    textures.push_back(Texture::createWithImage(patternImage(kFrameW, kFrameH, 255)));
+    textures.push_back(masked(120, 90, [](int x, int y) {
+        const int dx = std::max({12 - x, x - 107, 0}), dy = std::max({12 - y, y - 77, 0});
+        const int d2 = dx * dx + dy * dy;
+        return uint8_t(d2 > 144 ? 0 : d2 > 81 ? 100 : 255);
+    }));
+    textures.push_back(masked(64, 200, [](int x, int y) {
+        const int half = y < 100 ? 28 : 16; // a wide top, a narrow bottom, soft sides
+        const int d = std::abs(x - 32);
+        return uint8_t(d > half ? 0 : d > half - 2 ? 80 : 255);
+    }));
+    textures.push_back(masked(64, 64, [](int x, int y) { return uint8_t((x * 7 + y * 3) % 200); }));
+    Image whiteImage;
+    whiteImage.initWithPixelFunction(1, 1, true, [](int, int) { return Color4B{255, 255, 255, 255}; });
+    RefPtr<Texture> white = Texture::createWithImage(whiteImage);
+    std::vector<RefPtr<RenderTarget>> copies;
+    for (const RefPtr<Texture>& t : textures) {
+        const float w = float(t->getPixelsWide()), h = float(t->getPixelsHigh());
+        copies.push_back(RenderTarget::create(int(w), int(h)));
+        m_backend->bindTarget(copies.back().get());
+        m_backend->clearTarget({0, 0, 0, 0});
+        RenderQueue copying;
+        copying.addQuad(t.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 0, w, h}, {255, 255, 255, 255}));
+        m_backend->drawQueue(copying, Rect(0, 0, w, h), Rect(0, 0, w, h));
+    }
+    copies.push_back(RenderTarget::create(1, 1));
+    m_backend->bindTarget(copies.back().get());
+    m_backend->clearTarget({1, 1, 1, 1});
+    m_backend->bindTarget(nullptr);
+
+    size_t splits = 0, cuts = 0;
+    for (uint32_t seed = 1; seed <= 40; ++seed) {
+        uint32_t state = seed * 2654435761u;
+        auto next = [&state](uint32_t n) {
+            state = state * 1664525u + 1013904223u;
+            return (state >> 8) % n;
+        };
+        auto frac = [&next](float lo, float hi) { return lo + (hi - lo) * float(next(1000)) / 1000.0f; };
+        RenderQueue real, reference;
+        // Mostly on the ground, so there is something to hide.
+        if (next(4) != 0) {
+            for (RenderQueue* q : {&real, &reference}) {
+                Texture* t = q == &real ? textures[0].get() : copies[0]->getTexture();
+                q->addQuad(t, BlendFunc::alphaPremultiplied(),
+                           rectQuad({0, 0, kFrameW, kFrameH}, {255, 255, 255, 255}, 0, q == &real ? 0 : 1, 1,
+                                    q == &real ? 1 : 0));
+            }
+        }
+        const int items = 4 + int(next(7));
+        for (int i = 0; i < items; ++i) {
+            const int kind = int(next(5)); // 0..3 a texture, 4 a flat colour
+            const bool clip = next(6) == 0;
+            const Rect clipRect(frac(0, 80), frac(0, 60), frac(40, 120), frac(30, 90));
+            const BlendFunc blend = next(10) == 0 ? BlendFunc::additive() : BlendFunc::alphaPremultiplied();
+            const uint8_t a = next(4) == 0 ? uint8_t(next(255)) : 255;
+            const Color4B colour = kind == 4 ? Color4B{uint8_t(next(256) * a / 255), uint8_t(next(256) * a / 255),
+                                                       uint8_t(next(256) * a / 255), a}
+                                             : Color4B{a, a, a, a};
+            const float w =
+                kind == 4 ? frac(10, 120) : float(textures[size_t(kind)]->getPixelsWide()) * frac(0.5f, 1.6f);
+            const float h =
+                kind == 4 ? frac(10, 90) : float(textures[size_t(kind)]->getPixelsHigh()) * frac(0.5f, 1.6f);
+            const Vec2 centre{frac(-20, kFrameW + 20), frac(-20, kFrameH + 20)};
+            const int turns = int(next(4));
+            const bool flipX = next(2) == 0;
+            for (RenderQueue* q : {&real, &reference}) {
+                const bool fromCopy = q == &reference;
+                Texture* t = kind == 4 ? (fromCopy ? copies.back()->getTexture() : nullptr)
+                                       : (fromCopy ? copies[size_t(kind)]->getTexture() : textures[size_t(kind)].get());
+                const Vec2 corner[4] = {{-w / 2, -h / 2}, {w / 2, -h / 2}, {-w / 2, h / 2}, {w / 2, h / 2}};
+                const float us[4] = {0, 1, 0, 1};
+                const float vs[4] = {1, 1, 0, 0};
+                Vertex v[4];
+                for (int k = 0; k < 4; ++k) {
+                    Vec2 p = corner[k];
+                    for (int r = 0; r < turns; ++r) {
+                        p = {-p.y, p.x};
+                    }
+                    const float u = flipX ? 1 - us[k] : us[k];
+                    v[k] = {centre + p, colour, u, fromCopy ? 1 - vs[k] : vs[k]};
+                }
+                if (clip) {
+                    q->pushScissor(clipRect);
+                }
+                q->addQuad(t, blend, Quad{v[0], v[1], v[2], v[3]});
+                if (clip) {
+                    q->popScissor();
+                }
+            }
+        }
+        auto drawn = [&](const RenderQueue& q) {
+            m_backend->clearTarget({0.1f, 0.2f, 0.3f, 1});
+            m_backend->drawQueue(q, Rect(0, 0, kFrameW, kFrameH), Rect(0, 0, kFrameW, kFrameH));
+            Image out;
+            EXPECT_TRUE(m_backend->readPixels(out));
+            return out;
+        };
+        const Image wanted = drawn(reference);
+        const Image got = drawn(real);
+        splits += m_backend->lastPlan().splitQuads();
+        cuts += m_backend->lastPlan().cutQuads();
+        const Difference d = compare(got, wanted);
+        EXPECT_LE(d.most, 1) << "seed " << seed;
+        EXPECT_LT(d.pixels, size_t(kFrameW * kFrameH / 100)) << "seed " << seed;
+    }
+    EXPECT_GT(splits, 10u) << "the scenes split sprites";
+    EXPECT_GT(cuts, 10u) << "and cut what their bodies hide";
+}
