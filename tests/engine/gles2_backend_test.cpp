@@ -606,7 +606,7 @@ TEST_F(GLES2BackendTest, RandomScenesOfSplitAndCutQuadsDrawWhatTheWholeQuadsDraw
         return uint8_t(d2 > 144 ? 0 : d2 > 81 ? 100 : 255);
     }));
     textures.push_back(masked(64, 200, [](int x, int y) {
-        const int half = y < 100 ? 28 : 16; // a wide top, a narrow bottom, soft sides
+        const int half = y < 133 ? 28 : 16; // a wide top, a narrow bottom band, soft sides
         const int d = std::abs(x - 32);
         return uint8_t(d > half ? 0 : d > half - 2 ? 80 : 255);
     }));

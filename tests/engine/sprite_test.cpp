@@ -417,5 +417,28 @@ TEST(TexturePixels, ASeeThroughTextureKnowsLargeRectanglesOfOpaquePixels) {
             }
         }
         EXPECT_GE(covered, c.leastShare * opaque);
+
+        // The bands cover the rows in order; outside a band's columns its rows and the row
+        // either side hold nothing.
+        int nextRow = 0;
+        int narrowest = c.w;
+        int missed = 0;
+        for (const Texture::Band& band : t->getBandsInPixels()) {
+            EXPECT_EQ(band.top, nextRow);
+            nextRow = band.bottom;
+            narrowest = std::min(narrowest, band.right - band.left);
+            for (int y = std::max(0, band.top - 1); y < std::min(c.h, band.bottom + 1); ++y) {
+                for (int x = 0; x < c.w; ++x) {
+                    const Color4B p = c.at(x, y);
+                    const bool something = p.a != 0; // straight alpha: nothing shows without it
+                    missed += something && (x < band.left || x >= band.right) ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_EQ(nextRow, c.h);
+        EXPECT_EQ(missed, 0);
+        if (std::string(c.name) == "figure") {
+            EXPECT_LT(narrowest, c.w * 2 / 3) << "the legs' bands are narrower than the figure";
+        }
     }
 }

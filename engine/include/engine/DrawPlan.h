@@ -25,8 +25,9 @@ class Texture;
 //     with no multiply per pixel;
 //   - a quad that cannot change a pixel (fully transparent under a blend that then keeps
 //     what is there) is left out;
-//   - a see-through sprite with large opaque parts (the body of a panel, of a figure) is
-//     drawn as those parts, unblended and hiding what is under them, and the rim around;
+//   - a see-through sprite is drawn only where its texels hold something (a figure's
+//     outline, band by band), and its large opaque parts (the body of a panel, of a figure)
+//     unblended, hiding what is under them, apart from the rim around them;
 //   - of an axis-aligned quad that opaque quads drawn after it cover in part, only the
 //     pieces that can show are drawn (cut along whole pixels, so no pixel changes hands);
 //   - a run that draws as an earlier run does (texture, blend and the choices above) joins
@@ -72,7 +73,8 @@ public:
     [[nodiscard]] const std::vector<Quad>& quads() const { return *m_quads; }
     [[nodiscard]] size_t hiddenQuads() const { return m_hiddenQuads; }
     [[nodiscard]] size_t hiddenClears() const { return m_hiddenClears; }
-    // Sprites drawn as an opaque part and its rim, and quads cut down to what shows.
+    // Sprites drawn in pieces (where they hold anything, their opaque parts apart), and quads
+    // cut down to what shows.
     [[nodiscard]] size_t splitQuads() const { return m_splitQuads; }
     [[nodiscard]] size_t cutQuads() const { return m_cutQuads; }
     [[nodiscard]] size_t drawCount() const;
@@ -107,7 +109,7 @@ private:
         [[nodiscard]] bool sameDraw(const Run& o) const;
     };
     bool splitOpaqueParts(const std::vector<RenderCommand>& commands, const std::vector<Quad>& quads);
-    bool opaquePartsOf(const RenderCommand& cmd, const Quad& q, Box& quadBox);
+    bool piecesOf(const RenderCommand& cmd, const Quad& q);
     [[nodiscard]] Quad pieceOf(const Quad& q, const Box& box) const;
     void cutUnderOccluders(uint32_t k, const PixelRect& clip);
     [[nodiscard]] Vec2 toPixels(Vec2 world) const { return {m_ox + world.x * m_kx, m_oy + world.y * m_ky}; }

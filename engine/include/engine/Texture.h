@@ -51,10 +51,20 @@ public:
     // Large rectangles (pixels, from the top-left corner) in which every pixel is opaque, in a
     // texture that is not opaque as a whole: the body of a panel with rounded corners; the
     // head, the body and the legs of a figure (one rectangle per band of rows, top to bottom,
-    // none sharing a pixel). A draw can put those parts down unblended and take them for
-    // hiding what is under them. Empty when there are none worth it, and for an opaque
-    // texture (all of it is).
+    // those of neighbouring bands that line up joined; none sharing a pixel). A draw can put those parts down unblended
+    // and take them for hiding what is under them. Empty when there are none worth it, and for an opaque texture (all
+    // of it is).
     [[nodiscard]] const std::vector<Rect>& getOpaquePartsInPixels() const { return m_opaqueParts; }
+    // The rows of a see-through texture in bands, top to bottom, each with the columns
+    // [left, right) outside which its pixels, and those of the row either side, are all zero:
+    // a figure's head, shoulders and legs are narrower than the texture. A draw need not put
+    // down the rest of a band, which an "over" blend would leave as it is. Empty for small
+    // and for opaque textures.
+    struct Band {
+        int top = 0, bottom = 0; // rows [top, bottom)
+        int left = 0, right = 0; // columns; left == right when the band holds nothing
+    };
+    [[nodiscard]] const std::vector<Band>& getBandsInPixels() const { return m_bands; }
 
     // Replaces the pixels; the size may change. The upload happens at the next draw.
     bool updateWithImage(const Image& image);
@@ -86,6 +96,7 @@ private:
     bool m_opaque = false;
     Rect m_content;
     std::vector<Rect> m_opaqueParts;
+    std::vector<Band> m_bands;
     // The filter the GL object has now: draws switch it between nearest and linear.
     mutable bool m_glNearest = false;
     mutable bool m_filterDirty = false;

@@ -27,11 +27,12 @@ constexpr int kCellPixels = 16;
 constexpr long kMinSplitPixels = 64 * 64;
 constexpr long kMinPartPixels = 24 * 24;
 constexpr long kMinCutPixels = 48 * 48;
+constexpr long kMinTrimPixels = 48 * 48;
 // ... and only when the opaque parts are at least a fifth of the sprite.
 constexpr float kMinSplitShare = 5;
 // At most this many pieces of one quad; past it the quad is drawn with fewer cuts.
 constexpr size_t kMaxPieces = 12;
-constexpr size_t kMaxRimPieces = 24;
+constexpr size_t kMaxRimPieces = 96;
 // How far inside an opaque part of a texture a pixel's texel must be: half a texel for the
 // filter's reach, and a little for the rasterizer's rounding of texture coordinates.
 constexpr float kOpaqueMarginTexels = 0.5f + 1.0f / 32;
@@ -200,6 +201,12 @@ bool changesNothing(BlendFunc blend, const Quad& q) {
     }
     return blend.src == BlendFactor::Zero || (blend.src == BlendFactor::One && clear(q.bl.color) && clear(q.br.color) &&
                                               clear(q.tl.color) && clear(q.tr.color));
+}
+
+// A source of all zeros (a texel with nothing in it, whatever the tint) leaves the pixel as
+// it was.
+bool keepsWhatZeroCovers(BlendFunc blend) {
+    return blend.dst == BlendFactor::One || blend.dst == BlendFactor::OneMinusSrcAlpha;
 }
 
 // Replaces what is under it wherever it draws: blending off, or an "over" blend with a
@@ -554,9 +561,9 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
     }
 }
 
-bool DrawPlan::opaquePartsOf(const RenderCommand& cmd, const Quad& q, Box& quadBox) {
+bool DrawPlan::piecesOf(const RenderCommand& cmd, const Quad& q) {
     const Texture* texture = cmd.texture;
-    if (!sameColour(q) || q.bl.color.a != 255) {
+    if (!sameColour(q)) {
         return false;
     }
     const Vec2 c[4] = {toPixels(q.bl.pos), toPixels(q.br.pos), toPixels(q.tl.pos), toPixels(q.tr.pos)};
@@ -574,67 +581,115 @@ bool DrawPlan::opaquePartsOf(const RenderCommand& cmd, const Quad& q, Box& quadB
     if (!uAlongS && !uAlongT) {
         return false;
     }
-    quadBox = {std::min({c[0].x, c[1].x, c[2].x}), std::min({c[0].y, c[1].y, c[2].y}),
-               std::max({c[0].x, c[1].x, c[2].x}), std::max({c[0].y, c[1].y, c[2].y})};
+    const Box quadBox{std::min({c[0].x, c[1].x, c[2].x}), std::min({c[0].y, c[1].y, c[2].y}),
+                      std::max({c[0].x, c[1].x, c[2].x}), std::max({c[0].y, c[1].y, c[2].y})};
     const float texW = float(texture->getPixelsWide());
     const float texH = float(texture->getPixelsHigh());
-    const bool sAlongX = axisOf(c[1] - c[0]) == 0;
     const Vec2 o = c[0], eS = c[1] - c[0], eT = c[2] - c[0];
-    // A range of texture coordinates as one of the quad's own (s from bl to br, t from bl to tl).
-    auto range = [](float a, float b, float base, float step, float& lo, float& hi) {
-        const float p = (a - base) / step, r = (b - base) / step;
-        lo = std::clamp(std::min(p, r), 0.0f, 1.0f);
-        hi = std::clamp(std::max(p, r), 0.0f, 1.0f);
+    // Where a point of the texture (in texels) lands in target pixels.
+    auto land = [&](float tu, float tv) {
+        const float u = tu / texW, v = tv / texH;
+        const float s = uAlongS ? (u - q.bl.u) / duS : (v - q.bl.v) / dvS;
+        const float t = uAlongS ? (v - q.bl.v) / dvT : (u - q.bl.u) / duT;
+        return o + eS * s + eT * t;
     };
-    // The whole pixels whose centres fall between a and b; a side that reaches the quad's own
-    // edge keeps that edge exactly, so there is no rim there.
-    auto inward = [](float a, float b, float lo, float hi, float& from, float& to) {
+    // Texture rows run along target y unless the picture is turned a quarter.
+    const bool vAlongY = uAlongS == (axisOf(eS) == 0);
+    // The whole pixels whose centres lie in [a, b] (either order), within the quad's own
+    // edges, which a side reaching them keeps exactly.
+    auto centresIn = [](float a, float b, float lo, float hi, float& from, float& to) {
         const float first = std::ceil(std::min(a, b) - 0.5f);
         const float last = std::floor(std::max(a, b) - 0.5f) + 1;
         from = first <= lo ? lo : first;
         to = last >= hi ? hi : last;
     };
-    m_parts.clear();
-    float partsArea = 0;
-    for (const Rect& opaque : texture->getOpaquePartsInPixels()) {
-        // The texture coordinates whose filtered texels all lie in the opaque part.
-        const float uA = (opaque.minX() + kOpaqueMarginTexels) / texW;
-        const float uB = (opaque.maxX() - kOpaqueMarginTexels) / texW;
-        const float vA = (opaque.minY() + kOpaqueMarginTexels) / texH;
-        const float vB = (opaque.maxY() - kOpaqueMarginTexels) / texH;
-        if (uA >= uB || vA >= vB) {
+    // A line between texture rows, on the pixel line nearest to it: the pixels on either side
+    // then have their centres on that side of it, so neighbouring bands meet without a gap.
+    auto rowLine = [](float p, float lo, float hi) {
+        const float line = std::floor(p + 0.5f);
+        return line <= lo ? lo : line >= hi ? hi : line;
+    };
+    auto boxOf = [&](float u0, float u1, float v0, float v1, bool rowsOnLines) {
+        const Vec2 a = land(u0, v0), b = land(u1, v1);
+        Box box;
+        float *uFrom = vAlongY ? &box.x0 : &box.y0, *uTo = vAlongY ? &box.x1 : &box.y1;
+        float *vFrom = vAlongY ? &box.y0 : &box.x0, *vTo = vAlongY ? &box.y1 : &box.x1;
+        const float uLo = vAlongY ? quadBox.x0 : quadBox.y0, uHi = vAlongY ? quadBox.x1 : quadBox.y1;
+        const float vLo = vAlongY ? quadBox.y0 : quadBox.x0, vHi = vAlongY ? quadBox.y1 : quadBox.x1;
+        centresIn(vAlongY ? a.x : a.y, vAlongY ? b.x : b.y, uLo, uHi, *uFrom, *uTo);
+        const float va = vAlongY ? a.y : a.x, vb = vAlongY ? b.y : b.x;
+        if (rowsOnLines) {
+            *vFrom = rowLine(std::min(va, vb), vLo, vHi);
+            *vTo = rowLine(std::max(va, vb), vLo, vHi);
+        } else {
+            centresIn(va, vb, vLo, vHi, *vFrom, *vTo);
+        }
+        return box;
+    };
+    auto areaOf = [](const Box& b) { return std::max(0.0f, b.x1 - b.x0) * std::max(0.0f, b.y1 - b.y0); };
+
+    // What can change a pixel: the bands' columns with anything in them, and half a texel
+    // more for the filter's reach. Past them a pixel reads only zeros.
+    m_pieces.clear();
+    float drawn = 0;
+    const std::vector<Texture::Band>& bands = texture->getBandsInPixels();
+    if (bands.empty()) {
+        m_pieces.push_back(quadBox);
+        drawn = areaOf(quadBox);
+    }
+    for (const Texture::Band& band : bands) {
+        if (band.left == band.right) {
             continue;
         }
-        float s0, s1, t0, t1;
-        if (uAlongS) {
-            range(uA, uB, q.bl.u, duS, s0, s1);
-            range(vA, vB, q.bl.v, dvT, t0, t1);
-        } else {
-            range(vA, vB, q.bl.v, dvS, s0, s1);
-            range(uA, uB, q.bl.u, duT, t0, t1);
-        }
-        if (s0 >= s1 || t0 >= t1) {
-            continue; // the part lies outside what the quad shows of the texture
-        }
-        const float xa = o.x + (sAlongX ? s0 * eS.x : t0 * eT.x), xb = o.x + (sAlongX ? s1 * eS.x : t1 * eT.x);
-        const float ya = o.y + (sAlongX ? t0 * eT.y : s0 * eS.y), yb = o.y + (sAlongX ? t1 * eT.y : s1 * eS.y);
-        Box part;
-        inward(xa, xb, quadBox.x0, quadBox.x1, part.x0, part.x1);
-        inward(ya, yb, quadBox.y0, quadBox.y1, part.y0, part.y1);
-        const float area = (part.x1 - part.x0) * (part.y1 - part.y0);
-        if (part.x1 > part.x0 && part.y1 > part.y0 && area >= float(kMinPartPixels)) {
-            m_parts.push_back(part);
-            partsArea += area;
+        const Box box = boxOf(float(band.left) - kOpaqueMarginTexels, float(band.right) + kOpaqueMarginTexels,
+                              float(band.top), float(band.bottom), true);
+        if (box.x1 > box.x0 && box.y1 > box.y0) {
+            m_pieces.push_back(box);
+            drawn += areaOf(box);
         }
     }
-    const float quadArea = (quadBox.x1 - quadBox.x0) * (quadBox.y1 - quadBox.y0);
-    return partsArea >= float(kMinSplitPixels) && partsArea * kMinSplitShare >= quadArea;
+    // The opaque parts, each pixel's filtered texels all inside: drawn unblended.
+    m_parts.clear();
+    float partsArea = 0;
+    if (q.bl.color.a == 255 && replacesWhenOpaque(cmd.blend)) {
+        for (const Rect& opaque : texture->getOpaquePartsInPixels()) {
+            const Box part = boxOf(opaque.minX() + kOpaqueMarginTexels, opaque.maxX() - kOpaqueMarginTexels,
+                                   opaque.minY() + kOpaqueMarginTexels, opaque.maxY() - kOpaqueMarginTexels, false);
+            const float area = areaOf(part);
+            if (part.x1 > part.x0 && part.y1 > part.y0 && area >= float(kMinPartPixels)) {
+                m_parts.push_back(part);
+                partsArea += area;
+            }
+        }
+    }
+    const float quadArea = areaOf(quadBox);
+    if (partsArea < float(kMinSplitPixels) || partsArea * kMinSplitShare < quadArea) {
+        m_parts.clear();
+    }
+    if (m_parts.empty() && quadArea - drawn < float(kMinTrimPixels)) {
+        return false;
+    }
+    // The rim: what the parts leave of the rest, a part at a time while the pieces stay few.
+    size_t parts = 0;
+    for (; parts < m_parts.size(); ++parts) {
+        m_piecesNext.clear();
+        for (const Box& b : m_pieces) {
+            subtract(b, m_parts[parts], m_piecesNext);
+        }
+        if (m_piecesNext.size() > kMaxRimPieces) {
+            break;
+        }
+        m_pieces.swap(m_piecesNext);
+    }
+    m_parts.resize(parts);
+    return true;
 }
 
 bool DrawPlan::splitOpaqueParts(const std::vector<RenderCommand>& commands, const std::vector<Quad>& quads) {
     auto mayHaveParts = [](const RenderCommand& cmd) {
-        return cmd.type == CommandType::Quads && cmd.texture && !cmd.texture->getOpaquePartsInPixels().empty() &&
-               replacesWhenOpaque(cmd.blend);
+        return cmd.type == CommandType::Quads && cmd.texture &&
+               (!cmd.texture->getOpaquePartsInPixels().empty() || !cmd.texture->getBandsInPixels().empty()) &&
+               keepsWhatZeroCovers(cmd.blend);
     };
     if (std::none_of(commands.begin(), commands.end(), mayHaveParts)) {
         return false;
@@ -663,44 +718,33 @@ bool DrawPlan::splitOpaqueParts(const std::vector<RenderCommand>& commands, cons
         rim.quadCount = 0;
         for (uint32_t k = cmd.firstQuad; k < cmd.firstQuad + cmd.quadCount; ++k) {
             const Quad& q = quads[k];
-            Box whole;
-            if (!opaquePartsOf(cmd, q, whole)) {
+            if (!piecesOf(cmd, q)) {
                 m_workQuads.push_back(q);
                 ++rim.quadCount;
                 continue;
             }
-            // The rim: what the parts leave of the quad, a part at a time while the pieces
-            // stay few. The rim and the parts share no pixel, so either order draws the same.
-            m_pieces.assign(1, whole);
-            size_t parts = 0;
-            for (; parts < m_parts.size(); ++parts) {
-                m_piecesNext.clear();
-                for (const Box& b : m_pieces) {
-                    subtract(b, m_parts[parts], m_piecesNext);
-                }
-                if (m_piecesNext.size() > kMaxRimPieces) {
-                    break;
-                }
-                m_pieces.swap(m_piecesNext);
-            }
+            // The rim and the parts share no pixel, so either order draws the same.
             for (const Box& b : m_pieces) {
                 m_workQuads.push_back(pieceOf(q, b));
                 ++rim.quadCount;
+            }
+            ++m_splitQuads;
+            any = true;
+            if (m_parts.empty()) {
+                continue;
             }
             if (rim.quadCount > 0) {
                 push(rim, false);
             }
             RenderCommand body = cmd;
             body.firstQuad = uint32_t(m_workQuads.size());
-            body.quadCount = uint32_t(parts);
-            for (size_t i = 0; i < parts; ++i) {
-                m_workQuads.push_back(pieceOf(q, m_parts[i]));
+            body.quadCount = uint32_t(m_parts.size());
+            for (const Box& part : m_parts) {
+                m_workQuads.push_back(pieceOf(q, part));
             }
             push(body, true);
             rim.firstQuad = uint32_t(m_workQuads.size());
             rim.quadCount = 0;
-            ++m_splitQuads;
-            any = true;
         }
         if (rim.quadCount > 0) {
             push(rim, false);

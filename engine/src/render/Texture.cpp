@@ -87,6 +87,7 @@ struct PixelSurvey {
     bool opaque = true;            // every alpha 255
     Rect content;                  // around every pixel that is not all zero
     std::vector<Rect> opaqueParts; // large rectangles of opaque pixels, when not all are
+    std::vector<Texture::Band> bands;
 };
 
 // Columns are looked at in groups this wide (and rows in steps as long), which keeps the
@@ -95,8 +96,8 @@ struct PixelSurvey {
 constexpr int kOpaqueBlock = 4;
 // One part per band of rows: a tall figure's head, body and legs each get their own. Bands
 // are at least this many rows, and at most this many of them.
-constexpr int kMinBandRows = 96;
-constexpr int kMaxBands = 8;
+constexpr int kMinBandRows = 64;
+constexpr int kMaxBands = 16;
 // Smaller parts save less than the pieces around them cost.
 constexpr long kMinOpaqueTexels = 32 * 32;
 
@@ -163,6 +164,9 @@ PixelSurvey survey(const std::vector<uint8_t>& rgba, int width, int height) {
     OpaquePartFinder finder(findParts ? groups : 0);
     int band = 0;
     int bandEnd = height / bands;
+    // Each row's first and last pixel that is not all zero (first > last: none).
+    std::vector<std::pair<int, int>> rowContent(findParts ? size_t(height) : 0);
+    std::vector<int> bandTops{0};
     for (int y = 0; y < height; ++y) {
         const uint8_t* row = &rgba[size_t(y) * size_t(width) * 4];
         if (findParts && y == bandEnd) {
@@ -171,6 +175,7 @@ PixelSurvey survey(const std::vector<uint8_t>& rgba, int width, int height) {
                 out.opaqueParts.push_back(finder.best());
             }
             finder.startBand();
+            bandTops.push_back(y);
             ++band;
             bandEnd = band + 1 == bands ? height : height * (band + 1) / bands;
         }
@@ -202,21 +207,30 @@ PixelSurvey survey(const std::vector<uint8_t>& rgba, int width, int height) {
             finder.endRow(y);
         }
         if (!any) {
+            if (findParts) {
+                rowContent[size_t(y)] = {width, -1};
+            }
             continue;
         }
         top = std::min(top, y);
         bottom = y;
         auto zero = [row](int x) { return (row[x * 4] | row[x * 4 + 1] | row[x * 4 + 2] | row[x * 4 + 3]) == 0; };
+        // The row's own extent where bands want it, else only as far as the whole's grows.
+        const int leftBound = findParts ? width : left;
+        const int rightBound = findParts ? -1 : right;
         int first = 0;
-        while (first < left && zero(first)) {
+        while (first < leftBound && zero(first)) {
             ++first;
         }
         left = std::min(left, first);
         int last = width - 1;
-        while (last > right && zero(last)) {
+        while (last > rightBound && zero(last)) {
             --last;
         }
         right = std::max(right, last);
+        if (findParts) {
+            rowContent[size_t(y)] = {first, last};
+        }
     }
     if (bottom >= 0) {
         out.content = Rect(float(left), float(top), float(right - left + 1), float(bottom - top + 1));
@@ -226,6 +240,36 @@ PixelSurvey survey(const std::vector<uint8_t>& rgba, int width, int height) {
     }
     if (out.opaque) {
         out.opaqueParts.clear();
+        return out;
+    }
+    // Parts of neighbouring bands that line up (a panel's body) become one.
+    std::vector<Rect> merged;
+    for (const Rect& r : out.opaqueParts) {
+        if (!merged.empty() && merged.back().minX() == r.minX() && merged.back().maxX() == r.maxX() &&
+            merged.back().maxY() == r.minY()) {
+            merged.back().size.height += r.size.height;
+        } else {
+            merged.push_back(r);
+        }
+    }
+    out.opaqueParts = std::move(merged);
+    // Each band's columns with anything in them, over its rows and the row either side (a
+    // filtered pixel near a band's edge reads its neighbour's row).
+    for (size_t b = 0; findParts && b < bandTops.size(); ++b) {
+        const int from = std::max(0, bandTops[b] - 1);
+        const int end = b + 1 < bandTops.size() ? bandTops[b + 1] : height;
+        const int to = std::min(height, end + 1);
+        int first = width, last = -1;
+        for (int y = from; y < to; ++y) {
+            first = std::min(first, rowContent[size_t(y)].first);
+            last = std::max(last, rowContent[size_t(y)].second);
+        }
+        Texture::Band band;
+        band.top = bandTops[b];
+        band.bottom = end;
+        band.left = last >= first ? first : 0;
+        band.right = last >= first ? last + 1 : 0;
+        out.bands.push_back(band);
     }
     return out;
 }
@@ -255,6 +299,7 @@ void Texture::takePixels(std::vector<uint8_t> pixels, int width, int height, boo
     m_opaque = found.opaque;
     m_content = found.content;
     m_opaqueParts = found.opaqueParts;
+    m_bands = found.bands;
     // Uploaded when first drawn: a texture made for a sprite that is not shown yet (the
     // next logo, a hidden panel) costs the frame nothing until it is.
     m_pixelsDirty = true;
