@@ -4,6 +4,7 @@
 #include "GLSceneTest.h"
 #include "TestPictures.h"
 
+#include "engine/ClippingNode.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/RenderTexture.h"
@@ -12,7 +13,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -76,6 +81,125 @@ TEST_F(RenderTextureTest, KeepsItsPictureAcrossFramesUprightInReadBackAndOnScree
     std::unique_ptr<Image> img = rt->newImage();
     EXPECT_TRUE(near(img->pixelAt(39, 39), kBlue));
     EXPECT_TRUE(near(img->pixelAt(5, 5), kRed));
+}
+
+// The node draws only where something was put into the picture (blended, every pixel of it
+// costs on screen): each case draws into an empty 20 x 20 point (40 x 40 pixel) texture and
+// names the pixels that may hold anything; the node then queues one quad over them and a
+// pixel of margin, or nothing at all.
+TEST_F(RenderTextureTest, ShowsOnlyThePartAnythingWasDrawnInto) {
+    using Box = RenderTexture::PixelBox;
+    auto dot = [](float x, float y) {
+        RefPtr<Sprite> s = picture("test:dot", 4, 4, [](int, int) { return kBlue; });
+        s->setPosition(x, y);
+        return s;
+    };
+    auto eraser = [&](float x, float y) {
+        RefPtr<Sprite> s = dot(x, y);
+        s->setBlendFunc({BlendFactor::Zero, BlendFactor::OneMinusSrcAlpha});
+        return s;
+    };
+    auto draw = [](RenderTexture& rt, std::vector<RefPtr<Node>> nodes) {
+        rt.begin();
+        for (const RefPtr<Node>& n : nodes) rt.visitNode(n.get());
+        rt.end();
+    };
+    struct Case {
+        const char* what;
+        std::function<void(RenderTexture&)> paint;
+        Box drawn;
+    };
+    const std::vector<Case> cases = {
+        {"nothing yet", [](RenderTexture&) {}, {}},
+        {"a dot in the bottom-right corner", [&](RenderTexture& rt) { draw(rt, {dot(19, 1)}); }, {36, 0, 40, 4}},
+        {"a dot off the pixel grid covers every pixel it touches",
+         [&](RenderTexture& rt) { draw(rt, {dot(5.3f, 7.8f)}); },
+         {8, 13, 13, 18}},
+        {"two dots apart, in two passes",
+         [&](RenderTexture& rt) {
+             draw(rt, {dot(2, 2)});
+             draw(rt, {dot(15, 10)});
+         },
+         {2, 2, 32, 22}},
+        {"an eraser puts nothing where nothing was", [&](RenderTexture& rt) { draw(rt, {eraser(10, 10)}); }, {}},
+        {"an eraser over a dot",
+         [&](RenderTexture& rt) {
+             draw(rt, {dot(2, 2)});
+             draw(rt, {eraser(15, 15)});
+         },
+         {2, 2, 6, 6}},
+        {"a dot under a clip: only what the clip lets through",
+         [&](RenderTexture& rt) {
+             RefPtr<ClippingNode> clip = ClippingNode::create(Rect(0, 0, 10, 20));
+             clip->addChild(dot(10, 10));
+             draw(rt, {clip});
+         },
+         {18, 18, 20, 22}},
+        {"cleared to a colour: all of it", [](RenderTexture& rt) { rt.clear(0, 0, 0, 0.5f); }, {0, 0, 40, 40}},
+        {"a dot, then cleared to nothing",
+         [&](RenderTexture& rt) {
+             draw(rt, {dot(2, 2)});
+             rt.clear(0, 0, 0, 0);
+         },
+         {}},
+        {"a dot, then a pass that starts cleared and draws another",
+         [&](RenderTexture& rt) {
+             draw(rt, {dot(2, 2)});
+             rt.beginWithClear(0, 0, 0, 0);
+             RefPtr<Sprite> other = dot(10, 10);
+             rt.visitNode(other.get());
+             rt.end();
+         },
+         {18, 18, 22, 22}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RefPtr<RenderTexture> rt = RenderTexture::create(20, 20);
+        ASSERT_TRUE(rt);
+        c.paint(*rt);
+        EXPECT_EQ(rt->drawnPixels(), c.drawn) << rt->drawnPixels().x0 << "," << rt->drawnPixels().y0 << " "
+                                              << rt->drawnPixels().x1 << "," << rt->drawnPixels().y1;
+        // The node at the origin: its queued quads in pixels of the texture.
+        rt->setPosition(10, 10);
+        RenderQueue queue;
+        rt->visit(queue, AffineTransform::identity());
+        if (c.drawn.empty()) {
+            EXPECT_TRUE(queue.quads().empty());
+            continue;
+        }
+        ASSERT_EQ(queue.quads().size(), 1u);
+        const Quad& q = queue.quads()[0];
+        const Box want{std::max(0, c.drawn.x0 - 1), std::max(0, c.drawn.y0 - 1), std::min(40, c.drawn.x1 + 1),
+                       std::min(40, c.drawn.y1 + 1)};
+        const Box got{int(std::lround(q.bl.pos.x * 2)), int(std::lround(q.bl.pos.y * 2)),
+                      int(std::lround(q.tr.pos.x * 2)), int(std::lround(q.tr.pos.y * 2))};
+        EXPECT_EQ(got, want) << got.x0 << "," << got.y0 << " " << got.x1 << "," << got.y1;
+    }
+}
+
+TEST_F(RenderTextureTest, APartlyDrawnPictureShowsInItsPlaceOnScreen) {
+    // A blue dot up on the left and a red one down on the right, nothing around them.
+    RefPtr<RenderTexture> rt = RenderTexture::create(20, 20);
+    ASSERT_TRUE(rt);
+    RefPtr<Sprite> blue = picture("test:blue", 4, 4, [](int, int) { return kBlue; });
+    RefPtr<Sprite> red = picture("test:red", 4, 4, [](int, int) { return kRed; });
+    blue->setPosition(7, 13);
+    red->setPosition(13, 7);
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->visitNode(blue.get());
+    rt->visitNode(red.get());
+    rt->end();
+    h->step(1);
+    const Color4B background = h->pixelAt({240, 160});
+    rt->setPosition(240, 160);
+    h->scene()->addChild(rt);
+    h->step(1);
+    // The node spans 230..250 x 150..170.
+    EXPECT_TRUE(near(h->pixelAt({237, 163}), kBlue));
+    EXPECT_TRUE(near(h->pixelAt({243, 157}), kRed));
+    for (Vec2 empty : {Vec2{240, 160}, Vec2{243, 163}, Vec2{237, 157}, Vec2{231, 151}, Vec2{249, 169}}) {
+        EXPECT_TRUE(near(h->pixelAt(empty), background)) << empty.x << "," << empty.y;
+    }
 }
 
 TEST_F(RenderTextureTest, MaskingKeepsTheMasksAlpha) {

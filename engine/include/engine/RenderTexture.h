@@ -19,7 +19,10 @@ namespace engine {
 // Without a render backend (no GL) nothing is drawn and read-backs are empty.
 //
 // As a node it shows its picture upright through getSprite(), a child placed at its
-// bottom-left corner; content size (w, h), anchor (0.5, 0.5).
+// bottom-left corner; content size (w, h), anchor (0.5, 0.5). The sprite covers only the part
+// of the picture anything was drawn into since it was last cleared to nothing (plus a pixel
+// for linear sampling): the rest holds transparent zeros, which would cost a blended pixel
+// each on screen and change none.
 class RenderTexture : public Node {
 public:
     static RefPtr<RenderTexture> create(int width, int height);
@@ -42,11 +45,23 @@ public:
     [[nodiscard]] std::unique_ptr<Image> newImage();
     bool saveToFile(const std::string& path);
 
+    // Target pixels (bottom-left origin, x1 and y1 past the end) that may hold anything but
+    // transparent zeros; empty when x1 <= x0 or y1 <= y0.
+    struct PixelBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        [[nodiscard]] bool empty() const { return x1 <= x0 || y1 <= y0; }
+        constexpr bool operator==(const PixelBox&) const = default;
+    };
+    [[nodiscard]] const PixelBox& drawnPixels() const { return m_drawn; }
+
 private:
     bool drawInto(const RenderQueue& queue);
+    void noteDrawn(const RenderQueue& queue);
+    void fitSpriteToDrawn();
     RefPtr<RenderTarget> m_target;
     RefPtr<Sprite> m_sprite; // also our child
     RenderQueue m_queue;
+    PixelBox m_drawn;
     bool m_drawing = false;
 };
 
