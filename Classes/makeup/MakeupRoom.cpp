@@ -61,6 +61,30 @@ const char* stickImage(ModelSprite slot) {
     }
 }
 
+// The smallest rectangle holding both; an empty one adds nothing.
+Rect unite(const Rect& a, const Rect& b) {
+    if (a.size.width <= 0 || a.size.height <= 0) return b;
+    if (b.size.width <= 0 || b.size.height <= 0) return a;
+    const float x0 = std::min(a.minX(), b.minX());
+    const float y0 = std::min(a.minY(), b.minY());
+    return {x0, y0, std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0};
+}
+
+// Where `part` is drawn, in the points of `onto` (which is not rotated).
+Rect areaIn(const Node* onto, const Node* part) {
+    if (!onto || !part) return {};
+    const Size s = part->getContentSize();
+    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
+    for (Vec2 corner : {Vec2{0, 0}, Vec2{s.width, 0}, Vec2{0, s.height}, Vec2{s.width, s.height}}) {
+        const Vec2 p = onto->convertToNodeSpace(part->convertToWorldSpace(corner));
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void addSparkle(Node* room, const RefPtr<ParticleSystem>& sparkle) {
     if (!sparkle) return;
     // A stroke makes one per movement; each goes when its burst is over.
@@ -201,6 +225,8 @@ void MakeupRoom::touchMakeup(ModelSprite slot) {
     }
     if (slot != ModelSprite::EyeBrow && slot != ModelSprite::Lips) return;
     if (revealTexture && modelLayer && modelLayer->getRoot()) {
+        revealTexture->showWholePicture();
+        m_oldPartArea = areaIn(revealTexture, modelLayer->getSlot(slot));
         revealTexture->setVisible(true);
         revealTexture->beginWithClear(0, 0, 0, 0);
         revealTexture->visitNode(modelLayer->getRoot());
@@ -223,6 +249,7 @@ void MakeupRoom::removeMakeup() {
     dragging = false;
     if (revealTexture) {
         revealTexture->clear(0, 0, 0, 0);
+        revealTexture->showWholePicture();
         revealTexture->setVisible(false);
     }
     unschedule(kPaintKey);
@@ -322,11 +349,16 @@ void MakeupRoom::paintAt(Vec2 tip) {
             // so nothing changes on screen until the brush erases the cover.
             revealTexture->setVisible(true);
             const int value = modelLayer->pendingMakeupValue;
+            const ModelSprite slot = brows ? ModelSprite::EyeBrow : ModelSprite::Lips;
             if (brows) {
-                modelLayer->createEyeBrow(ModelSprite::EyeBrow, value);
+                modelLayer->createEyeBrow(slot, value);
             } else {
-                modelLayer->createLips(ModelSprite::Lips, value);
+                modelLayer->createLips(slot, value);
             }
+            // Only the old part and the new one differ from the face under the cover; shown
+            // anywhere else, the cover would lay the model's soft edges over themselves a
+            // second time and darken them.
+            revealTexture->limitShownArea(unite(m_oldPartArea, areaIn(revealTexture, modelLayer->getSlot(slot))));
         }
         addSparkle(this, ParticleMakeup(tip));
     }

@@ -94,4 +94,6 @@ private:
     std::optional<engine::Vec2> m_lastStamp;
     // The brush has a point of this stroke to erase at.
     bool m_brushArmed = false;
+    // Where the part the stroke replaces was drawn, on the snapshot.
+    engine::Rect m_oldPartArea;
 };

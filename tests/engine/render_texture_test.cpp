@@ -202,6 +202,38 @@ TEST_F(RenderTextureTest, APartlyDrawnPictureShowsInItsPlaceOnScreen) {
     }
 }
 
+TEST_F(RenderTextureTest, ALimitOnTheShownAreaCropsTheNodeNotThePicture) {
+    RefPtr<RenderTexture> rt = RenderTexture::create(20, 20);
+    ASSERT_TRUE(rt);
+    // Pixels 18..22 both ways.
+    RefPtr<Sprite> dot = picture("test:dot", 4, 4, [](int, int) { return kBlue; });
+    dot->setPosition(10, 10);
+    auto shownPixels = [&] {
+        rt->setPosition(10, 10);
+        RenderQueue queue;
+        rt->visit(queue, AffineTransform::identity());
+        if (queue.quads().size() != 1) return RenderTexture::PixelBox{};
+        const Quad& q = queue.quads()[0];
+        return RenderTexture::PixelBox{int(std::lround(q.bl.pos.x * 2)), int(std::lround(q.bl.pos.y * 2)),
+                                       int(std::lround(q.tr.pos.x * 2)), int(std::lround(q.tr.pos.y * 2))};
+    };
+    // Rounded out to whole pixels: 0..20.4 points shows pixels up to 21.
+    rt->limitShownArea(Rect(0, 0, 10.2f, 20));
+    rt->beginWithClear(0, 0, 0, 0);
+    rt->visitNode(dot.get());
+    rt->end();
+    EXPECT_EQ(shownPixels(), (RenderTexture::PixelBox{17, 17, 21, 23}));
+    // The picture itself is whole.
+    std::unique_ptr<Image> img = rt->newImage();
+    ASSERT_TRUE(img);
+    EXPECT_TRUE(near(img->pixelAt(21, 20), kBlue));
+    // Outside the limit altogether: nothing is queued.
+    rt->limitShownArea(Rect(15, 15, 5, 5));
+    EXPECT_EQ(shownPixels(), (RenderTexture::PixelBox{}));
+    rt->showWholePicture();
+    EXPECT_EQ(shownPixels(), (RenderTexture::PixelBox{17, 17, 23, 23}));
+}
+
 TEST_F(RenderTextureTest, MaskingKeepsTheMasksAlpha) {
     // The mask: opaque on the left third, half-transparent in the middle, clear on the right.
     RefPtr<Sprite> mask = picture("test:mask", 40, 40, [](int x, int) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -325,6 +326,54 @@ TEST_F(MakeupRoomTest, EyebrowsGoOnAtTheFirstContactAndShowOnlyWhereTheTipPassed
     EXPECT_GT(changedRight, 20);
     EXPECT_EQ(wrongLeft, 0);
     EXPECT_EQ(wrongRight, 0);
+}
+
+TEST_F(MakeupRoomTest, WhileAPartIsPaintedTheRestOfTheFaceLooksAsItDid) {
+    if (!h->hasGL()) GTEST_SKIP() << "no GL";
+    ASSERT_TRUE(enter());
+    h->advance(2);
+    const Image before = h->screenshot();
+    // Where a part is drawn, in room points (the room lies on the window).
+    auto area = [](Sprite* part) {
+        const Size s = part->getContentSize();
+        const Vec2 a = part->convertToWorldSpace({0, 0});
+        const Vec2 b = part->convertToWorldSpace({s.width, s.height});
+        return Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+    };
+    ASSERT_TRUE(room->modelLayer->getSlot(ModelSprite::Lips));
+    const Rect oldLips = area(room->modelLayer->getSlot(ModelSprite::Lips));
+    pick(MakeupLayer::kLipsRow, 1);
+    const Rect lips = room->modelLayer->makeupTouchRects[2];
+    paint({{lips.minX() + 4, lips.midY()}, {lips.maxX() - 4, lips.midY()}});
+    h->advance(1.5f);
+    ASSERT_TRUE(room->revealTexture->isVisible());
+    ASSERT_EQ(particlesOn(room), 0);
+    const Rect newLips = area(room->modelLayer->getSlot(ModelSprite::Lips));
+    const Rect stick = room->stick->boundingBox();
+    const Image painted = h->screenshot();
+
+    // The face beside the picker and below the top bar: the same pixels as before the stroke,
+    // but for the lips (old and new) and the stick lying over them. A cover laid over all of
+    // her would show her soft edges twice over, darker.
+    const Rect picker = room->makeupBackground->boundingBox();
+    auto near = [](const Rect& r, Vec2 p) {
+        return p.x >= r.minX() - 2 && p.x <= r.maxX() + 2 && p.y >= r.minY() - 2 && p.y <= r.maxY() + 2;
+    };
+    int compared = 0, changed = 0;
+    for (float y = 0.25f; y < 280; y += 0.5f) {
+        for (float x = 0.25f; x < picker.minX(); x += 0.5f) {
+            const Vec2 p{x, y};
+            if (near(oldLips, p) || near(newLips, p) || near(stick, p)) continue;
+            ++compared;
+            const Color4B a = at(before, p);
+            const Color4B b = at(painted, p);
+            if (a.r != b.r || a.g != b.g || a.b != b.b) ++changed;
+        }
+    }
+    EXPECT_GT(compared, 100000);
+    EXPECT_EQ(changed, 0);
+    // Under the brush the new colour shows.
+    EXPECT_FALSE(sameColour(at(before, {lips.midX(), lips.midY()}), at(painted, {lips.midX(), lips.midY()}), 4));
 }
 
 TEST_F(MakeupRoomTest, TheBareFaceItemTakesStickSnapshotAndMakeupAway) {

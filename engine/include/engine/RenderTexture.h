@@ -54,6 +54,12 @@ public:
     };
     [[nodiscard]] const PixelBox& drawnPixels() const { return m_drawn; }
 
+    // The node shows no more than `nodeRect` (its own points, rounded out to whole pixels) of
+    // the picture, which stays whole for read-backs and further drawing: for a picture that
+    // only differs from what lies under it in that part. showWholePicture() lifts the limit.
+    void limitShownArea(const Rect& nodeRect);
+    void showWholePicture();
+
 private:
     bool drawInto(const RenderQueue& queue);
     void noteDrawn(const RenderQueue& queue);
@@ -62,6 +68,7 @@ private:
     RefPtr<Sprite> m_sprite; // also our child
     RenderQueue m_queue;
     PixelBox m_drawn;
+    PixelBox m_shownLimit;
     bool m_drawing = false;
 };
 

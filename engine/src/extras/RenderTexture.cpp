@@ -65,6 +65,7 @@ bool RenderTexture::initWithSize(int width, int height) {
     addChild(m_sprite);
     setContentSize({float(width), float(height)});
     setAnchorPoint({0.5f, 0.5f});
+    m_shownLimit = {0, 0, m_target->getPixelsWide(), m_target->getPixelsHigh()};
     // A new framebuffer holds whatever the driver left there.
     clear(0, 0, 0, 0);
     return true;
@@ -154,9 +155,12 @@ void RenderTexture::fitSpriteToDrawn() {
     const int wide = m_target->getPixelsWide();
     const int high = m_target->getPixelsHigh();
     // A texel of margin: a sprite sampled linearly reads its neighbours within one.
-    const PixelBox shown =
-        m_drawn.empty() ? PixelBox{}
-                        : meet({0, 0, wide, high}, {m_drawn.x0 - 1, m_drawn.y0 - 1, m_drawn.x1 + 1, m_drawn.y1 + 1});
+    PixelBox shown = m_drawn.empty()
+                         ? PixelBox{}
+                         : meet(m_shownLimit, {m_drawn.x0 - 1, m_drawn.y0 - 1, m_drawn.x1 + 1, m_drawn.y1 + 1});
+    if (shown.empty()) {
+        shown = {};
+    }
     const Size texturePoints = texture->getContentSize();
     const float perTexturePoint = texturePoints.width > 0 ? float(wide) / texturePoints.width : 1;
     const Size points = getContentSize();
@@ -166,6 +170,27 @@ void RenderTexture::fitSpriteToDrawn() {
                                   float(shown.x1 - shown.x0) / perTexturePoint,
                                   float(shown.y1 - shown.y0) / perTexturePoint));
     m_sprite->setPosition(float(shown.x0) / perPoint, float(shown.y0) / perPoint);
+}
+
+void RenderTexture::limitShownArea(const Rect& nodeRect) {
+    if (!m_target || !m_sprite) {
+        return;
+    }
+    const Size points = getContentSize();
+    const float sx = points.width > 0 ? float(m_target->getPixelsWide()) / points.width : 1;
+    const float sy = points.height > 0 ? float(m_target->getPixelsHigh()) / points.height : 1;
+    m_shownLimit = meet({0, 0, m_target->getPixelsWide(), m_target->getPixelsHigh()},
+                        {int(std::floor(nodeRect.minX() * sx)), int(std::floor(nodeRect.minY() * sy)),
+                         int(std::ceil(nodeRect.maxX() * sx)), int(std::ceil(nodeRect.maxY() * sy))});
+    fitSpriteToDrawn();
+}
+
+void RenderTexture::showWholePicture() {
+    if (!m_target || !m_sprite) {
+        return;
+    }
+    m_shownLimit = {0, 0, m_target->getPixelsWide(), m_target->getPixelsHigh()};
+    fitSpriteToDrawn();
 }
 
 bool RenderTexture::drawInto(const RenderQueue& queue) {
