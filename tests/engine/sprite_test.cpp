@@ -281,6 +281,76 @@ TEST(SpriteQuad, CoversOnlyTheTexturesContentWhereItsEmptyTexelsWouldLeaveNoTrac
     EXPECT_TRUE(q.quads().empty());
 }
 
+// A sprite keeps its quad's corners from frame to frame; whatever changes them afterwards
+// must show in the next frame as in a sprite made with the change from the start.
+TEST(SpriteQuad, AChangeAfterAFrameDrawsAsASpriteMadeWithIt) {
+    // 20 x 10 texels with something only in x [4, 8), y [2, 5) from the top, or in a band.
+    auto picture = [](int x0, int x1) {
+        std::vector<uint8_t> px(20 * 10 * 4, 0);
+        for (int y = 2; y < 5; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                px[(size_t(y) * 20 + x) * 4 + 3] = 255;
+            }
+        }
+        Image img;
+        img.initWithPixels(std::move(px), 20, 10, false);
+        return img;
+    };
+    Director* director = Director::getInstance();
+    const float scale = director->getContentScaleFactor();
+    RefPtr<Texture> other = Texture::createWithImage(picture(10, 19));
+    struct Case {
+        const char* name;
+        std::function<void(Sprite&, Texture&)> change;
+    };
+    const Case cases[] = {
+        {"flipped across", [](Sprite& s, Texture&) { s.setFlipX(true); }},
+        {"flipped upside down", [](Sprite& s, Texture&) { s.setFlipY(true); }},
+        {"another texture rect",
+         [](Sprite& s, Texture&) {
+             s.setTextureRect({5, 1, 6, 7});
+         }},
+        {"blending off", [](Sprite& s, Texture&) { s.setBlendFunc(BlendFunc::disable()); }},
+        {"another texture", [&](Sprite& s, Texture&) { s.setTexture(other.get()); }},
+        {"another frame",
+         [&](Sprite& s, Texture&) {
+             s.setDisplayFrame({other.get(), {2, 0, 16, 10}});
+         }},
+        {"new pixels in its texture", [&](Sprite&, Texture& t) { t.updateWithImage(picture(1, 3)); }},
+        {"another content scale", [&](Sprite&, Texture&) { director->setContentScaleFactor(scale * 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefPtr<Texture> tex = Texture::createWithImage(picture(4, 8));
+        auto quadOf = [](Sprite& s) {
+            RenderQueue q;
+            s.visit(q, AffineTransform::identity());
+            return q.quads().empty() ? Quad{} : q.quads()[0];
+        };
+        RefPtr<Sprite> drawn = Sprite::createWithTexture(tex.get());
+        RefPtr<Sprite> fresh = Sprite::createWithTexture(tex.get());
+        const Quad before = quadOf(*drawn);
+        c.change(*drawn, *tex);
+        const Quad after = quadOf(*drawn);
+        // A change of the texture or the scale is already there; made again, it is the same.
+        c.change(*fresh, *tex);
+        const Quad want = quadOf(*fresh);
+        director->setContentScaleFactor(scale);
+        const Vertex Quad::*corners[] = {&Quad::bl, &Quad::br, &Quad::tl, &Quad::tr};
+        bool moved = false;
+        for (const Vertex Quad::*corner : corners) {
+            const Vertex& got = after.*corner;
+            const Vertex& expect = want.*corner;
+            EXPECT_EQ(got.pos, expect.pos);
+            EXPECT_EQ(got.u, expect.u);
+            EXPECT_EQ(got.v, expect.v);
+            const Vertex& old = before.*corner;
+            moved = moved || !(old.pos == got.pos) || old.u != got.u || old.v != got.v;
+        }
+        EXPECT_TRUE(moved) << "the change did not change the quad, so it tests nothing";
+    }
+}
+
 TEST(TexturePixels, OpacityAndContentAreFoundWhenThePixelsArrive) {
     auto make = [](int w, int h, bool premultiplied, const std::function<Color4B(int, int)>& at) {
         Image img;

@@ -44,13 +44,22 @@ public:
     [[nodiscard]] bool isFrameDisplayed(const DisplayFrame& frame) const { return getDisplayFrame() == frame; }
 
     // Mirror the picture inside the sprite's box (the box and the children stay put).
-    void setFlipX(bool flip) { m_flipX = flip; }
-    void setFlipY(bool flip) { m_flipY = flip; }
+    void setFlipX(bool flip) {
+        m_flipX = flip;
+        m_corners.valid = false;
+    }
+    void setFlipY(bool flip) {
+        m_flipY = flip;
+        m_corners.valid = false;
+    }
     [[nodiscard]] bool isFlipX() const { return m_flipX; }
     [[nodiscard]] bool isFlipY() const { return m_flipY; }
 
     // Defaults to premultiplied alpha blending, which is what our textures hold.
-    void setBlendFunc(const BlendFunc& blend) { m_blend = blend; }
+    void setBlendFunc(const BlendFunc& blend) {
+        m_blend = blend;
+        m_corners.valid = false;
+    }
     [[nodiscard]] const BlendFunc& getBlendFunc() const { return m_blend; }
 
     void draw(RenderQueue& queue, const AffineTransform& world) override;
@@ -58,12 +67,25 @@ public:
 private:
     // The part of the texture rect that is drawn (points, from the texture's top-left).
     [[nodiscard]] Rect drawnTextureRect() const;
+    // The drawn part's corners in the sprite's own space and their texture coordinates,
+    // which change only with the texture, the rect, the flips, the blend or the content
+    // scale, not from frame to frame.
+    struct Corners {
+        bool valid = false;
+        bool empty = true;
+        uint64_t serial = 0; // the texture's contentSerial() they were made for
+        float scale = 0;     // and the content scale
+        float left = 0, right = 0, bottom = 0, top = 0;
+        float u0 = 0, u1 = 0, vBottom = 0, vTop = 0;
+    };
+    void updateCorners();
 
     RefPtr<Texture> m_texture;
     Rect m_rect;
     BlendFunc m_blend = BlendFunc::alphaPremultiplied();
     bool m_flipX = false;
     bool m_flipY = false;
+    Corners m_corners;
 };
 
 } // namespace engine

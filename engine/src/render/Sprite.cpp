@@ -1,5 +1,6 @@
 #include "engine/Sprite.h"
 
+#include "engine/Director.h"
 #include "engine/RenderQueue.h"
 #include "engine/TextureCache.h"
 
@@ -61,6 +62,7 @@ bool Sprite::initWithFile(const std::string& filename, const Rect& rect) {
 
 void Sprite::setTexture(Texture* texture) {
     m_texture = RefPtr<Texture>(texture);
+    m_corners.valid = false;
     if (texture) {
         Size size = texture->getContentSize();
         setTextureRect(Rect(0, 0, size.width, size.height));
@@ -69,6 +71,7 @@ void Sprite::setTexture(Texture* texture) {
 
 void Sprite::setTextureRect(const Rect& rect) {
     m_rect = rect;
+    m_corners.valid = false;
     setContentSize(rect.size);
 }
 
@@ -77,6 +80,7 @@ void Sprite::setDisplayFrame(const DisplayFrame& frame) {
         return;
     }
     m_texture = RefPtr<Texture>(frame.texture);
+    m_corners.valid = false;
     setTextureRect(frame.rect);
 }
 
@@ -112,10 +116,12 @@ Rect Sprite::drawnTextureRect() const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-void Sprite::draw(RenderQueue& queue, const AffineTransform& world) {
-    if (!m_texture) {
-        return;
-    }
+void Sprite::updateCorners() {
+    Corners& c = m_corners;
+    c.valid = true;
+    c.empty = true;
+    c.serial = m_texture->contentSerial();
+    c.scale = Director::getInstance()->getContentScaleFactor();
     Size texPoints = m_texture->getContentSize();
     if (texPoints.width <= 0 || texPoints.height <= 0) {
         return;
@@ -126,6 +132,7 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& world) {
     if (drawn.size.width <= 0 || drawn.size.height <= 0) {
         return;
     }
+    c.empty = false;
     // The drawn part in the sprite's own space (y up, texture rects count from the top).
     float left = drawn.minX() - m_rect.minX();
     float right = drawn.maxX() - m_rect.minX();
@@ -158,6 +165,28 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& world) {
     if (m_flipY) {
         std::swap(vTop, vBottom);
     }
+    c.left = left;
+    c.right = right;
+    c.bottom = bottom;
+    c.top = top;
+    c.u0 = u0;
+    c.u1 = u1;
+    c.vBottom = vBottom;
+    c.vTop = vTop;
+}
+
+void Sprite::draw(RenderQueue& queue, const AffineTransform& world) {
+    if (!m_texture) {
+        return;
+    }
+    if (!m_corners.valid || m_corners.serial != m_texture->contentSerial() ||
+        m_corners.scale != Director::getInstance()->getContentScaleFactor()) {
+        updateCorners();
+    }
+    const Corners& k = m_corners;
+    if (k.empty) {
+        return;
+    }
 
     uint8_t opacity = getDisplayedOpacity();
     const Color3B& c = getDisplayedColor();
@@ -171,10 +200,10 @@ void Sprite::draw(RenderQueue& queue, const AffineTransform& world) {
     }
 
     Quad q;
-    q.bl = {world.apply({left, bottom}), color, u0, vBottom};
-    q.br = {world.apply({right, bottom}), color, u1, vBottom};
-    q.tl = {world.apply({left, top}), color, u0, vTop};
-    q.tr = {world.apply({right, top}), color, u1, vTop};
+    q.bl = {world.apply({k.left, k.bottom}), color, k.u0, k.vBottom};
+    q.br = {world.apply({k.right, k.bottom}), color, k.u1, k.vBottom};
+    q.tl = {world.apply({k.left, k.top}), color, k.u0, k.vTop};
+    q.tr = {world.apply({k.right, k.top}), color, k.u1, k.vTop};
     queue.addQuad(m_texture.get(), m_blend, q);
 }
 
