@@ -156,6 +156,40 @@ TEST_F(GLES2BackendTest, NestedScissorsIntersectAndPopRestores) {
     EXPECT_TRUE(near(img.pixelAt(40, 2), {0, 0, 0, 255}));
 }
 
+// A long run with a quad reaching past the frame is drawn in pieces (so the quads inside the
+// frame need no clipping in the driver): every quad still lands, in the queue's order.
+TEST_F(GLES2BackendTest, ALongRunWithAQuadPastTheFrameDrawsEveryQuadInOrder) {
+    const Color4B blue{0, 0, 255, 255}, red{255, 0, 0, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255};
+    RenderQueue q;
+    // 40 quads inside: a blue bar the stripe will cross, then white cells along the bottom row.
+    q.addQuad(nullptr, BlendFunc::disable(), rectQuad({6, 9, 1, 4}, blue));
+    for (int i = 1; i < 40; ++i) {
+        q.addQuad(nullptr, BlendFunc::disable(), rectQuad({float(i), 0, 1, 1}, white));
+    }
+    // A red stripe reaching past both sides of the frame.
+    q.addQuad(nullptr, BlendFunc::disable(), rectQuad({-10, 10, 84, 2}, red));
+    // 59 quads inside again: a green cell on the stripe, then white cells along the top row.
+    q.addQuad(nullptr, BlendFunc::disable(), rectQuad({5, 10, 1, 1}, green));
+    for (int i = 1; i < 59; ++i) {
+        q.addQuad(nullptr, BlendFunc::disable(), rectQuad({float(i), kH - 1, 1, 1}, white));
+    }
+    ASSERT_EQ(q.drawCallCount(), 1u);
+    Image img = draw(q);
+    auto at = [&](int x, int y) { return img.pixelAt(x, kH - 1 - y); };
+    EXPECT_EQ(m_backend->currentFrameDrawCalls(), 3u);
+    EXPECT_TRUE(near(at(6, 9), blue, 0));
+    EXPECT_TRUE(near(at(6, 10), red, 0));   // the stripe over the earlier bar
+    EXPECT_TRUE(near(at(5, 10), green, 0)); // the later cell over the stripe
+    EXPECT_TRUE(near(at(0, 11), red, 0));
+    EXPECT_TRUE(near(at(kW - 1, 11), red, 0));
+    EXPECT_TRUE(near(at(1, 0), white, 0));
+    EXPECT_TRUE(near(at(39, 0), white, 0));
+    EXPECT_TRUE(near(at(40, 0), {0, 0, 0, 255}, 0));
+    EXPECT_TRUE(near(at(1, kH - 1), white, 0));
+    EXPECT_TRUE(near(at(58, kH - 1), white, 0));
+    EXPECT_TRUE(near(at(59, kH - 1), {0, 0, 0, 255}, 0));
+}
+
 TEST_F(GLES2BackendTest, ClearCommandIgnoresTheClipAndFillsTheTarget) {
     RenderQueue q;
     q.pushScissor({0, 0, 4, 4});

@@ -52,6 +52,12 @@ private:
     void applyScissor();
     void applyBlend(bool blended, BlendFunc blend);
     void useProgram(const Program& program);
+    // Cuts the draw of quads [first, first + count) into m_pieces, in order. A quad with a
+    // corner past the viewport sends every triangle of the driver's vertex batch it falls in
+    // through a software rasterizer's clipper, at two to three times the cost of the others;
+    // long stretches of quads inside the viewport go in draws of their own, which spares them
+    // that. The order stays, so the picture does too.
+    void splitAtViewportEdge(const Rect& worldRect, uint32_t first, uint32_t count);
 
     GLContext& m_context;
     RefPtr<RenderTarget> m_target;
@@ -62,7 +68,11 @@ private:
     unsigned m_program = 0; // the program in use, 0 when unknown
     unsigned m_vertexBuffer = 0;
     unsigned m_indexBuffer = 0;
-    size_t m_vertexBufferBytes = 0;
+    struct Piece {
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+    std::vector<Piece> m_pieces;
     bool m_clip = false;
     DrawPlan::PixelRect m_scissor;
     BlendFunc m_blend;

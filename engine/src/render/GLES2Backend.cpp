@@ -17,6 +17,9 @@ namespace {
 
 // 16-bit indices reach 65536 vertices; longer runs are split into several draws.
 constexpr uint32_t kMaxQuadsPerDraw = 16384;
+// Runs shorter than this are drawn whole whatever reaches past the viewport: below it an
+// extra draw call costs more than the clipper's detour.
+constexpr uint32_t kMinQuadsToSplit = 32;
 
 constexpr const char* kVertexShader = R"(
 attribute vec2 a_position;
@@ -287,12 +290,9 @@ void GLES2Backend::execute(const Rect& worldRect, const Rect& viewportPixels) {
     size_t bytes = quads.size() * sizeof(Quad);
     if (bytes > 0) {
         // A fresh store every queue lets the driver hand us new memory instead of waiting
-        // for the previous frame's draws to finish reading the old one.
-        if (bytes > m_vertexBufferBytes || bytes < m_vertexBufferBytes / 4) {
-            m_vertexBufferBytes = bytes;
-        }
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_vertexBufferBytes), nullptr, GL_STREAM_DRAW);
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), quads.data());
+        // for the previous frame's draws to finish reading the old one; given the data in
+        // the same call, a store of the size it had is refilled without being made anew.
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), quads.data(), GL_STREAM_DRAW);
     }
     glEnableVertexAttribArray(kPosition);
     glEnableVertexAttribArray(kColor);
@@ -317,15 +317,19 @@ void GLES2Backend::execute(const Rect& worldRect, const Rect& viewportPixels) {
                 useProgram(m_colourOnly);
             }
             applyBlend(step.blended, step.blend);
-            for (uint32_t done = 0; done < step.quadCount; done += kMaxQuadsPerDraw) {
-                uint32_t count = std::min(kMaxQuadsPerDraw, step.quadCount - done);
-                const char* base = reinterpret_cast<const char*>(size_t(step.firstQuad + done) * sizeof(Quad));
-                glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, pos));
-                glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                                      base + offsetof(Vertex, color));
-                glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
-                glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
-                ++m_drawCalls;
+            splitAtViewportEdge(worldRect, step.firstQuad, step.quadCount);
+            for (const Piece& piece : m_pieces) {
+                for (uint32_t done = 0; done < piece.count; done += kMaxQuadsPerDraw) {
+                    uint32_t count = std::min(kMaxQuadsPerDraw, piece.count - done);
+                    const char* base = reinterpret_cast<const char*>(size_t(piece.first + done) * sizeof(Quad));
+                    glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                                          base + offsetof(Vertex, pos));
+                    glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                                          base + offsetof(Vertex, color));
+                    glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), base + offsetof(Vertex, u));
+                    glDrawElements(GL_TRIANGLES, GLsizei(count * 6), GL_UNSIGNED_SHORT, nullptr);
+                    ++m_drawCalls;
+                }
             }
             break;
         }
@@ -339,6 +343,49 @@ void GLES2Backend::execute(const Rect& worldRect, const Rect& viewportPixels) {
     }
     m_clip = false;
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GLES2Backend::splitAtViewportEdge(const Rect& worldRect, uint32_t first, uint32_t count) {
+    m_pieces.clear();
+    if (count < kMinQuadsToSplit) {
+        m_pieces.push_back({first, count});
+        return;
+    }
+    // Corners on the edge (a background the size of the frame) are inside; one a rounding
+    // step past it may be clipped or not, which only costs time.
+    const float slackX = worldRect.size.width * 1e-5f;
+    const float slackY = worldRect.size.height * 1e-5f;
+    const float x0 = worldRect.minX() - slackX, x1 = worldRect.maxX() + slackX;
+    const float y0 = worldRect.minY() - slackY, y1 = worldRect.maxY() + slackY;
+    auto outside = [&](const Vertex& v) { return v.pos.x < x0 || v.pos.x > x1 || v.pos.y < y0 || v.pos.y > y1; };
+    const std::vector<Quad>& quads = m_plan.quads();
+    auto reaches = [&](uint32_t k) {
+        const Quad& q = quads[k];
+        return outside(q.bl) || outside(q.br) || outside(q.tl) || outside(q.tr);
+    };
+    // Stretches without such a quad long enough to be worth a draw of their own get one; the
+    // rest (the quads that reach past and short stretches between them) are drawn as they come.
+    const uint32_t end = first + count;
+    uint32_t pieceStart = first;
+    uint32_t k = first;
+    while (k < end) {
+        const bool reaching = reaches(k);
+        uint32_t stretchEnd = k + 1;
+        while (stretchEnd < end && reaches(stretchEnd) == reaching) {
+            ++stretchEnd;
+        }
+        if (!reaching && stretchEnd - k >= kMinQuadsToSplit) {
+            if (k > pieceStart) {
+                m_pieces.push_back({pieceStart, k - pieceStart});
+            }
+            m_pieces.push_back({k, stretchEnd - k});
+            pieceStart = stretchEnd;
+        }
+        k = stretchEnd;
+    }
+    if (pieceStart < end) {
+        m_pieces.push_back({pieceStart, end - pieceStart});
+    }
 }
 
 void GLES2Backend::present() {
