@@ -113,6 +113,21 @@ TEST_F(DrawPlanTest, WhatAnOpaqueFullFrameQuadCoversIsLeftOutClearIncluded) {
     }
 }
 
+TEST_F(DrawPlanTest, AFrameLetterboxedInItsTargetKeepsTheClearForTheBars) {
+    // The world on a viewport with bars above and below (a window taller than the game): a
+    // quad reaching past the viewport is drawn only inside it, so the bars are the clear's.
+    RefPtr<Texture> opaque = texture(4, 4, 255);
+    RenderQueue q;
+    q.addQuad(opaque.get(), BlendFunc::alphaPremultiplied(), rectQuad({-50, -50, 580, 420}));
+    const Color4F black{0, 0, 0, 1};
+    m_plan.build(q, kWorld, Rect(0, 40, 960, 640), Size(960, 720), &black);
+    EXPECT_EQ(m_plan.hiddenClears(), 0u);
+    EXPECT_EQ(clears(m_plan), 1u);
+    // Side by side with its target, the same quad hides the clear.
+    m_plan.build(q, kWorld, Rect(0, 0, 960, 640), Size(960, 640), &black);
+    EXPECT_EQ(m_plan.hiddenClears(), 1u);
+}
+
 TEST_F(DrawPlanTest, OnlyQuadsWhollyUnderAnOccluderAreHidden) {
     RenderQueue q;
     q.addQuad(nullptr, BlendFunc::alphaPremultiplied(), rectQuad({20, 20, 10, 10}, {255, 0, 0, 255})); // inside

@@ -143,6 +143,7 @@ private:
     std::vector<PixelRect> m_scissors;
     std::vector<PixelRect> m_occluders;
     PixelRect m_target;
+    PixelRect m_drawable; // the target's pixels inside the viewport
     std::vector<Run> m_runs;
     std::vector<uint32_t> m_order;   // the quads that show, in queue order
     std::vector<uint32_t> m_quadRun; // the run each of them is drawn in

@@ -259,6 +259,10 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
     m_splitQuads = 0;
     m_cutQuads = 0;
     m_target = {0, 0, int(std::lround(targetPixels.width)), int(std::lround(targetPixels.height))};
+    // GL draws nothing outside the viewport (rounded as the backend hands it over), so a quad
+    // reaching past it covers only the part inside: a letterboxed frame's bars stay the clear's.
+    m_drawable = intersect(m_target, {int(std::lround(viewport.origin.x)), int(std::lround(viewport.origin.y)),
+                                      int(std::lround(viewport.size.width)), int(std::lround(viewport.size.height))});
     const bool mapped = worldRect.size.width > 0 && worldRect.size.height > 0;
     if (!mapped) {
         if (clearFirst) {
@@ -369,7 +373,7 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
             continue;
         }
         const PixelRect clip =
-            m_commandScissor[i] >= 0 ? intersect(m_scissors[size_t(m_commandScissor[i])], m_target) : m_target;
+            m_commandScissor[i] >= 0 ? intersect(m_scissors[size_t(m_commandScissor[i])], m_drawable) : m_drawable;
         // Pixel centres inside the clip, for the quick test of quads off it.
         const float clipX0 = float(clip.x) + 0.5f - kCoverSlack, clipX1 = float(clip.x + clip.w) - 0.5f + kCoverSlack;
         const float clipY0 = float(clip.y) + 0.5f - kCoverSlack, clipY1 = float(clip.y + clip.h) - 0.5f + kCoverSlack;
