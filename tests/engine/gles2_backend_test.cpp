@@ -63,6 +63,15 @@ protected:
         return out;
     }
 
+    // The target cleared to `ground`, then `q` on a world of w x h pixels.
+    Image drawOn(const RenderQueue& q, int w, int h, const Color4F& ground) {
+        m_backend->clearTarget(ground);
+        m_backend->drawQueue(q, Rect(0, 0, float(w), float(h)), Rect(0, 0, float(w), float(h)));
+        Image out;
+        EXPECT_TRUE(m_backend->readPixels(out));
+        return out;
+    }
+
     static inline std::unique_ptr<HeadlessGLContext> s_context;
     std::unique_ptr<GLES2Backend> m_backend;
 };
@@ -304,6 +313,31 @@ Difference compare(const Image& a, const Image& b) {
     return d;
 }
 
+// The pattern with each texel's alpha from `alpha` (0 to 255).
+RefPtr<Texture> maskedPattern(int w, int h, const std::function<uint8_t(int, int)>& alpha) {
+    Image img = patternImage(w, h, 255);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            img.getData()[(size_t(y) * w + size_t(x)) * 4 + 3] = alpha(x, y);
+        }
+    }
+    return Texture::createWithImage(img);
+}
+
+// A render target holding `t`'s texels as they are (a texel-for-pixel draw onto nothing), row
+// 0 at the bottom; the plan cannot see into it, so a quad of it is never split or cut.
+RefPtr<RenderTarget> copyIntoTarget(GLES2Backend& backend, Texture* t) {
+    const float w = float(t->getPixelsWide()), h = float(t->getPixelsHigh());
+    RefPtr<RenderTarget> target = RenderTarget::create(int(w), int(h));
+    backend.bindTarget(target.get());
+    backend.clearTarget({0, 0, 0, 0});
+    RenderQueue copying;
+    copying.addQuad(t, BlendFunc::alphaPremultiplied(), rectQuad({0, 0, w, h}, {255, 255, 255, 255}));
+    backend.drawQueue(copying, Rect(0, 0, w, h), Rect(0, 0, w, h));
+    backend.bindTarget(nullptr);
+    return target;
+}
+
 } // namespace
 
 TEST_F(GLES2BackendTest, TexelForPixelDrawsAreSampledNearestAndShowEachTexelExactly) {
@@ -500,23 +534,14 @@ TEST_F(GLES2BackendTest, ASpritesOpaqueBodyDrawsUnblendedAndWhatItHidesIsCutAway
     constexpr int kFrameW = 256, kFrameH = 192, kRadius = 14;
     s_context->resize(kFrameW, kFrameH);
     m_backend = std::make_unique<GLES2Backend>(*s_context);
-    auto masked = [](int w, int h, const std::function<uint8_t(int, int)>& alpha) {
-        Image img = patternImage(w, h, 255);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                img.getData()[(size_t(y) * w + size_t(x)) * 4 + 3] = alpha(x, y);
-            }
-        }
-        return Texture::createWithImage(img);
-    };
-    RefPtr<Texture> panel = masked(160, 120, [](int x, int y) {
+    RefPtr<Texture> panel = maskedPattern(160, 120, [](int x, int y) {
         const int dx = std::max({kRadius - x, x - (160 - 1 - kRadius), 0});
         const int dy = std::max({kRadius - y, y - (120 - 1 - kRadius), 0});
         const int d2 = dx * dx + dy * dy;
         return uint8_t(d2 > kRadius * kRadius ? 0 : d2 > (kRadius - 3) * (kRadius - 3) ? 100 : 255);
     });
     // A head, a body, two legs, each with a soft edge.
-    RefPtr<Texture> figure = masked(96, 240, [](int x, int y) {
+    RefPtr<Texture> figure = maskedPattern(96, 240, [](int x, int y) {
         const int hx = x - 48, hy = y - 30;
         const int head = hx * hx + hy * hy;
         if (head < 28 * 28) {
@@ -534,18 +559,6 @@ TEST_F(GLES2BackendTest, ASpritesOpaqueBodyDrawsUnblendedAndWhatItHidesIsCutAway
     ASSERT_GT(figure->getOpaquePartsInPixels().size(), 1u);
     RefPtr<Texture> ground = Texture::createWithImage(patternImage(kFrameW, kFrameH, 255));
 
-    // A copy: a texel-for-pixel draw onto nothing leaves the texels as they are.
-    auto copyOf = [&](Texture* t) {
-        const int w = t->getPixelsWide(), h = t->getPixelsHigh();
-        RefPtr<RenderTarget> target = RenderTarget::create(w, h);
-        m_backend->bindTarget(target.get());
-        m_backend->clearTarget({0, 0, 0, 0});
-        RenderQueue copying;
-        copying.addQuad(t, BlendFunc::alphaPremultiplied(), rectQuad({0, 0, float(w), float(h)}, {255, 255, 255, 255}));
-        m_backend->drawQueue(copying, Rect(0, 0, float(w), float(h)), Rect(0, 0, float(w), float(h)));
-        m_backend->bindTarget(nullptr);
-        return target;
-    };
     struct Picture {
         Texture* texture;
         float scale;
@@ -555,7 +568,7 @@ TEST_F(GLES2BackendTest, ASpritesOpaqueBodyDrawsUnblendedAndWhatItHidesIsCutAway
         int quarterTurns;
     };
     for (const Picture picture : {Picture{panel.get(), 1.25f}, Picture{figure.get(), 1.0f}}) {
-        RefPtr<RenderTarget> copy = copyOf(picture.texture);
+        RefPtr<RenderTarget> copy = copyIntoTarget(*m_backend, picture.texture);
         ASSERT_NE(copy, nullptr);
         for (const Case c : {Case{false, 0}, Case{true, 0}, Case{false, 1}, Case{true, 3}}) {
             SCOPED_TRACE(testing::Message() << picture.texture->getPixelsWide() << " wide, flip " << c.flipX
@@ -586,11 +599,7 @@ TEST_F(GLES2BackendTest, ASpritesOpaqueBodyDrawsUnblendedAndWhatItHidesIsCutAway
                 q.addQuad(nullptr, BlendFunc::alphaPremultiplied(), rectQuad({118, 86, 20, 20}, {0, 200, 0, 255}));
                 q.addQuad(fromCopy ? copy->getTexture() : picture.texture, BlendFunc::alphaPremultiplied(),
                           pictureQuad(fromCopy));
-                m_backend->clearTarget({0, 0, 0, 1});
-                m_backend->drawQueue(q, Rect(0, 0, kFrameW, kFrameH), Rect(0, 0, kFrameW, kFrameH));
-                Image out;
-                EXPECT_TRUE(m_backend->readPixels(out));
-                return out;
+                return drawOn(q, kFrameW, kFrameH, {0, 0, 0, 1});
             };
             const Image wanted = scene(true);
             EXPECT_EQ(m_backend->lastPlan().splitQuads(), 0u);
@@ -623,40 +632,25 @@ TEST_F(GLES2BackendTest, RandomScenesOfSplitAndCutQuadsDrawWhatTheWholeQuadsDraw
     constexpr int kFrameW = 200, kFrameH = 150;
     s_context->resize(kFrameW, kFrameH);
     m_backend = std::make_unique<GLES2Backend>(*s_context);
-    auto masked = [](int w, int h, const std::function<uint8_t(int, int)>& alpha) {
-        Image img = patternImage(w, h, 255);
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                img.getData()[(size_t(y) * w + size_t(x)) * 4 + 3] = alpha(x, y);
-            }
-        }
-        return Texture::createWithImage(img);
-    };
     std::vector<RefPtr<Texture>> textures;
     textures.push_back(Texture::createWithImage(patternImage(kFrameW, kFrameH, 255)));
-    textures.push_back(masked(120, 90, [](int x, int y) {
+    textures.push_back(maskedPattern(120, 90, [](int x, int y) {
         const int dx = std::max({12 - x, x - 107, 0}), dy = std::max({12 - y, y - 77, 0});
         const int d2 = dx * dx + dy * dy;
         return uint8_t(d2 > 144 ? 0 : d2 > 81 ? 100 : 255);
     }));
-    textures.push_back(masked(64, 200, [](int x, int y) {
+    textures.push_back(maskedPattern(64, 200, [](int x, int y) {
         const int half = y < 133 ? 28 : 16; // a wide top, a narrow bottom band, soft sides
         const int d = std::abs(x - 32);
         return uint8_t(d > half ? 0 : d > half - 2 ? 80 : 255);
     }));
-    textures.push_back(masked(64, 64, [](int x, int y) { return uint8_t((x * 7 + y * 3) % 200); }));
+    textures.push_back(maskedPattern(64, 64, [](int x, int y) { return uint8_t((x * 7 + y * 3) % 200); }));
     Image whiteImage;
     whiteImage.initWithPixelFunction(1, 1, true, [](int, int) { return Color4B{255, 255, 255, 255}; });
     RefPtr<Texture> white = Texture::createWithImage(whiteImage);
     std::vector<RefPtr<RenderTarget>> copies;
     for (const RefPtr<Texture>& t : textures) {
-        const float w = float(t->getPixelsWide()), h = float(t->getPixelsHigh());
-        copies.push_back(RenderTarget::create(int(w), int(h)));
-        m_backend->bindTarget(copies.back().get());
-        m_backend->clearTarget({0, 0, 0, 0});
-        RenderQueue copying;
-        copying.addQuad(t.get(), BlendFunc::alphaPremultiplied(), rectQuad({0, 0, w, h}, {255, 255, 255, 255}));
-        m_backend->drawQueue(copying, Rect(0, 0, w, h), Rect(0, 0, w, h));
+        copies.push_back(copyIntoTarget(*m_backend, t.get()));
     }
     copies.push_back(RenderTarget::create(1, 1));
     m_backend->bindTarget(copies.back().get());
@@ -723,15 +717,8 @@ TEST_F(GLES2BackendTest, RandomScenesOfSplitAndCutQuadsDrawWhatTheWholeQuadsDraw
                 }
             }
         }
-        auto drawn = [&](const RenderQueue& q) {
-            m_backend->clearTarget({0.1f, 0.2f, 0.3f, 1});
-            m_backend->drawQueue(q, Rect(0, 0, kFrameW, kFrameH), Rect(0, 0, kFrameW, kFrameH));
-            Image out;
-            EXPECT_TRUE(m_backend->readPixels(out));
-            return out;
-        };
-        const Image wanted = drawn(reference);
-        const Image got = drawn(real);
+        const Image wanted = drawOn(reference, kFrameW, kFrameH, {0.1f, 0.2f, 0.3f, 1});
+        const Image got = drawOn(real, kFrameW, kFrameH, {0.1f, 0.2f, 0.3f, 1});
         splits += m_backend->lastPlan().splitQuads();
         cuts += m_backend->lastPlan().cutQuads();
         const Difference d = compare(got, wanted);
