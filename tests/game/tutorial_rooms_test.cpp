@@ -34,14 +34,10 @@ using namespace engine;
 
 namespace {
 
-class TutorialRoomsTest : public ::testing::Test {
+class TutorialRoomsTest : public TutorialFixture {
 protected:
     void SetUp() override {
-        h = bootScene();
-        dm = DataManager::getInstance();
-        recorder = AudioEngine::getInstance()->useRecorder();
-        dm->tutorialActive = 1;
-        dm->effectsOn = 1;
+        TutorialFixture::SetUp();
         dm->currentModel = 0;
         dm->models[0].hired = 1;
         dm->currentTheme = 0;
@@ -63,9 +59,6 @@ protected:
         return t->finger->boundingBox();
     }
 
-    std::unique_ptr<harness::AppHarness> h;
-    DataManager* dm = nullptr;
-    AudioRecorder* recorder = nullptr;
     Node* room = nullptr;
 };
 

@@ -42,14 +42,10 @@ public:
     int touches = 0;
 };
 
-class TutorialTest : public ::testing::Test {
+class TutorialTest : public TutorialFixture {
 protected:
     void SetUp() override {
-        h = bootScene();
-        dm = DataManager::getInstance();
-        recorder = AudioEngine::getInstance()->useRecorder();
-        dm->tutorialActive = 1;
-        dm->effectsOn = 1;
+        TutorialFixture::SetUp();
         dm->currentModel = -1;
         dm->tutorialTouchBlocked = 0;
     }
@@ -60,10 +56,6 @@ protected:
         h->step();
         return h->find<TutorialLayer>(kTutorialLayerTag);
     }
-
-    std::unique_ptr<harness::AppHarness> h;
-    DataManager* dm = nullptr;
-    AudioRecorder* recorder = nullptr;
 };
 
 } // namespace

@@ -42,6 +42,10 @@ public:
         int x = 0, y = 0, w = 0, h = 0;
         constexpr bool operator==(const PixelRect&) const = default;
     };
+    // A box of target pixels, edges anywhere; pieces of quads are cut along such boxes.
+    struct Box {
+        float x0, y0, x1, y1;
+    };
     struct Step {
         enum class Kind : uint8_t {
             Draw,    // `quadCount` quads of quads() from `firstQuad`, one draw call
@@ -89,10 +93,6 @@ private:
         bool texelForPixel;
         bool cuttable; // an axis-aligned rectangle of one colour, which can be drawn in pieces
     };
-    // A box of target pixels; pieces of quads are cut along such boxes.
-    struct Box {
-        float x0, y0, x1, y1;
-    };
     // A draw (or a clear) as laid out, before it becomes steps.
     struct Run {
         bool clear = false;
@@ -108,7 +108,7 @@ private:
         uint32_t quadCount = 0;
         [[nodiscard]] bool sameDraw(const Run& o) const;
     };
-    bool splitOpaqueParts(const std::vector<RenderCommand>& commands, const std::vector<Quad>& quads);
+    bool splitSprites(const std::vector<RenderCommand>& commands, const std::vector<Quad>& quads);
     bool piecesOf(const RenderCommand& cmd, const Quad& q);
     [[nodiscard]] Quad pieceOf(const Quad& q, const Box& box) const;
     void cutUnderOccluders(uint32_t k, const PixelRect& clip);

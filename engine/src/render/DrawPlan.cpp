@@ -154,12 +154,12 @@ float lerp(float a, float b, float s) { return a == b ? a : (1 - s) * a + s * b;
 
 // Pieces of `b` outside `hole`, which is whole pixels: full-width bands below and above it,
 // then what lies left and right of it between them. Pieces without a pixel are dropped.
-template <typename Box> void subtract(const Box& b, const Box& hole, std::vector<Box>& out) {
+void subtract(const DrawPlan::Box& b, const DrawPlan::Box& hole, std::vector<DrawPlan::Box>& out) {
     if (hole.x1 <= b.x0 || hole.x0 >= b.x1 || hole.y1 <= b.y0 || hole.y0 >= b.y1) {
         out.push_back(b);
         return;
     }
-    auto keep = [&](Box p) {
+    auto keep = [&](DrawPlan::Box p) {
         if (!empty(touchedPixels(p.x0, p.y0, p.x1, p.y1))) {
             out.push_back(p);
         }
@@ -281,7 +281,7 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
     auto map = [this](Vec2 p) { return toPixels(p); };
 
     // See-through sprites with a large opaque part become that part and its rim.
-    const bool split = splitOpaqueParts(queue.commands(), queue.quads());
+    const bool split = splitSprites(queue.commands(), queue.quads());
     const std::vector<RenderCommand>& commands = split ? m_workCommands : queue.commands();
     m_source = split ? &m_workQuads : &queue.quads();
     const size_t quadCount = m_source->size();
@@ -689,7 +689,7 @@ bool DrawPlan::piecesOf(const RenderCommand& cmd, const Quad& q) {
     return true;
 }
 
-bool DrawPlan::splitOpaqueParts(const std::vector<RenderCommand>& commands, const std::vector<Quad>& quads) {
+bool DrawPlan::splitSprites(const std::vector<RenderCommand>& commands, const std::vector<Quad>& quads) {
     auto mayHaveParts = [](const RenderCommand& cmd) {
         return cmd.type == CommandType::Quads && cmd.texture &&
                (!cmd.texture->getOpaquePartsInPixels().empty() || !cmd.texture->getBandsInPixels().empty()) &&
