@@ -60,7 +60,7 @@ bool blueFirstRenders() {
 // The order textures (render targets among them) are stored in on the GPU. Blue first
 // where the context can sample and draw into such textures: that is the software
 // rasterizer's own order for a frame, and only a frame in that order gets its fast paths
-// (here a flat fill costs a third of what it does in the other order, and the game's frames
+// (flat fills up to four times cheaper than in the other order, the game's frames mostly
 // 5 to 35 % less). The pixels we hold stay red first either way.
 GLenum storageOrder() {
     static uint64_t askedFor = 0;
