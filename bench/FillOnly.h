@@ -1,9 +1,10 @@
 #pragma once
 
 // The floor under a frame: the quads it queued, written as bare fill (one flat colour, no
-// texture, no blending, one draw call) into the same viewport. Each quad covers its pixels
-// once, overdraw included, so a frame's time over this one says what texturing, blending and
-// the engine's own work add to merely touching the pixels the scene covers.
+// texture, no blending, the axis-aligned rectangles in one draw call and the rest in another)
+// into the same viewport. Each quad covers its pixels once, overdraw included, so a frame's
+// time over this one says what texturing, blending and the engine's own work add to merely
+// touching the pixels the scene covers.
 #include "engine/Geometry.h"
 #include "engine/RenderQueue.h"
 
@@ -44,23 +45,29 @@ public:
     FillOnly& operator=(const FillOnly&) = delete;
 
     // Takes the corners of every quad in `queue` (two triangles each), as it would be drawn
-    // with the world rectangle `world` on the viewport `viewport`.
+    // with the world rectangle `world` on the viewport `viewport`. Axis-aligned rectangles
+    // go first, in a draw of their own: llvmpipe fills a draw of nothing but such rectangles
+    // a good deal faster, and one turned quad among them would cost the whole draw that.
     void capture(const engine::RenderQueue& queue, const engine::Rect& world, const engine::Rect& viewport) {
         m_world = world;
         m_viewport = viewport;
         m_corners.clear();
+        m_turned.clear();
         m_pixels = 0;
         const float sx = viewport.size.width / world.size.width;
         const float sy = viewport.size.height / world.size.height;
         for (const engine::Quad& q : queue.quads()) {
+            std::vector<float>& into = isRectangle(q) ? m_corners : m_turned;
             for (const engine::Vertex* v : {&q.bl, &q.br, &q.tl, &q.tl, &q.br, &q.tr}) {
-                m_corners.push_back(v->pos.x);
-                m_corners.push_back(v->pos.y);
+                into.push_back(v->pos.x);
+                into.push_back(v->pos.y);
             }
             m_pixels +=
                 (visibleArea(q.bl.pos, q.br.pos, q.tl.pos, world) + visibleArea(q.tl.pos, q.br.pos, q.tr.pos, world)) *
                 sx * sy;
         }
+        m_rectangleCorners = m_corners.size() / 2;
+        m_corners.insert(m_corners.end(), m_turned.begin(), m_turned.end());
         glBindBuffer(GL_ARRAY_BUFFER, m_buffer);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m_corners.size() * sizeof(float)), m_corners.data(), GL_STATIC_DRAW);
     }
@@ -83,12 +90,27 @@ public:
         glDisableVertexAttribArray(1);
         glDisableVertexAttribArray(2);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-        glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_corners.size() / 2));
+        const GLsizei all = GLsizei(m_corners.size() / 2);
+        const GLsizei rectangles = GLsizei(m_rectangleCorners);
+        if (rectangles > 0) {
+            glDrawArrays(GL_TRIANGLES, 0, rectangles);
+        }
+        if (all > rectangles) {
+            glDrawArrays(GL_TRIANGLES, rectangles, all - rectangles);
+        }
         uint8_t pixel[4];
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     }
 
 private:
+    static bool isRectangle(const engine::Quad& q) {
+        const bool upright = q.bl.pos.y == q.br.pos.y && q.tl.pos.y == q.tr.pos.y && q.bl.pos.x == q.tl.pos.x &&
+                             q.br.pos.x == q.tr.pos.x;
+        const bool quarterTurned = q.bl.pos.x == q.br.pos.x && q.tl.pos.x == q.tr.pos.x && q.bl.pos.y == q.tl.pos.y &&
+                                   q.br.pos.y == q.tr.pos.y;
+        return upright || quarterTurned;
+    }
+
     // The area of triangle abc inside `r` (world units): the triangle clipped against each
     // side of the rectangle in turn.
     static double visibleArea(engine::Vec2 a, engine::Vec2 b, engine::Vec2 c, const engine::Rect& r) {
@@ -142,7 +164,9 @@ private:
     GLuint m_buffer = 0;
     engine::Rect m_world;
     engine::Rect m_viewport;
-    std::vector<float> m_corners;
+    std::vector<float> m_corners; // the rectangles' corners, then the turned quads'
+    std::vector<float> m_turned;
+    size_t m_rectangleCorners = 0;
     double m_pixels = 0;
 };
 
