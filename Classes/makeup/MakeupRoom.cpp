@@ -74,15 +74,7 @@ Rect unite(const Rect& a, const Rect& b) {
 Rect areaIn(const Node* onto, const Node* part) {
     if (!onto || !part) return {};
     const Size s = part->getContentSize();
-    float x0 = INFINITY, y0 = INFINITY, x1 = -INFINITY, y1 = -INFINITY;
-    for (Vec2 corner : {Vec2{0, 0}, Vec2{s.width, 0}, Vec2{0, s.height}, Vec2{s.width, s.height}}) {
-        const Vec2 p = onto->convertToNodeSpace(part->convertToWorldSpace(corner));
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
+    return onto->worldToNodeTransform().concat(part->nodeToWorldTransform()).applyToRect({0, 0, s.width, s.height});
 }
 
 void addSparkle(Node* room, const RefPtr<ParticleSystem>& sparkle) {

@@ -62,6 +62,8 @@ public:
 
 private:
     bool drawInto(const RenderQueue& queue);
+    // The target pixels a box of our points touches.
+    [[nodiscard]] PixelBox pixelsOf(float minX, float minY, float maxX, float maxY) const;
     void noteDrawn(const RenderQueue& queue);
     void fitSpriteToDrawn();
     RefPtr<RenderTarget> m_target;

@@ -51,9 +51,9 @@ public:
     // Large rectangles (pixels, from the top-left corner) in which every pixel is opaque, in a
     // texture that is not opaque as a whole: the body of a panel with rounded corners; the
     // head, the body and the legs of a figure (one rectangle per band of rows, top to bottom,
-    // those of neighbouring bands that line up joined; none sharing a pixel). A draw can put those parts down unblended
-    // and take them for hiding what is under them. Empty when there are none worth it, and for an opaque texture (all
-    // of it is).
+    // those of neighbouring bands that line up joined; none sharing a pixel). A draw can put
+    // those parts down unblended and take them for hiding what is under them. Empty when there
+    // are none worth it, and for an opaque texture (all of it is).
     [[nodiscard]] const std::vector<Rect>& getOpaquePartsInPixels() const { return m_opaqueParts; }
     // The rows of a see-through texture in bands, top to bottom, each with the columns
     // [left, right) outside which its pixels, and those of the row either side, are all zero:

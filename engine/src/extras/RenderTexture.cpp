@@ -101,25 +101,24 @@ void RenderTexture::end() {
     m_queue.reset();
 }
 
-void RenderTexture::noteDrawn(const RenderQueue& queue) {
+PixelBox RenderTexture::pixelsOf(float minX, float minY, float maxX, float maxY) const {
     const Size points = getContentSize();
-    const int wide = m_target->getPixelsWide();
-    const int high = m_target->getPixelsHigh();
-    const float sx = points.width > 0 ? float(wide) / points.width : 1;
-    const float sy = points.height > 0 ? float(high) / points.height : 1;
-    const PixelBox whole{0, 0, wide, high};
+    const float sx = points.width > 0 ? float(m_target->getPixelsWide()) / points.width : 1;
+    const float sy = points.height > 0 ? float(m_target->getPixelsHigh()) / points.height : 1;
     // Rounded outwards: a pixel is drawn when its centre is inside, so no drawn pixel is left out.
-    auto toPixels = [&](float minX, float minY, float maxX, float maxY) {
-        return PixelBox{int(std::floor(minX * sx)), int(std::floor(minY * sy)), int(std::ceil(maxX * sx)),
-                        int(std::ceil(maxY * sy))};
-    };
+    return {int(std::floor(minX * sx)), int(std::floor(minY * sy)), int(std::ceil(maxX * sx)),
+            int(std::ceil(maxY * sy))};
+}
+
+void RenderTexture::noteDrawn(const RenderQueue& queue) {
+    const PixelBox whole{0, 0, m_target->getPixelsWide(), m_target->getPixelsHigh()};
     std::vector<PixelBox> clips{whole};
     for (const RenderCommand& cmd : queue.commands()) {
         switch (cmd.type) {
         case CommandType::Clear: m_drawn = isNothing(cmd.clearColor) ? PixelBox{} : whole; break;
         case CommandType::PushScissor:
             clips.push_back(
-                meet(clips.back(), toPixels(cmd.rect.minX(), cmd.rect.minY(), cmd.rect.maxX(), cmd.rect.maxY())));
+                meet(clips.back(), pixelsOf(cmd.rect.minX(), cmd.rect.minY(), cmd.rect.maxX(), cmd.rect.maxY())));
             break;
         case CommandType::PopScissor:
             if (clips.size() > 1) {
@@ -140,7 +139,7 @@ void RenderTexture::noteDrawn(const RenderQueue& queue) {
                     maxY = std::max(maxY, v->pos.y);
                 }
             }
-            const PixelBox box = meet(clips.back(), toPixels(minX, minY, maxX, maxY));
+            const PixelBox box = meet(clips.back(), pixelsOf(minX, minY, maxX, maxY));
             if (!box.empty()) {
                 m_drawn = join(m_drawn, box);
             }
@@ -176,12 +175,8 @@ void RenderTexture::limitShownArea(const Rect& nodeRect) {
     if (!m_target || !m_sprite) {
         return;
     }
-    const Size points = getContentSize();
-    const float sx = points.width > 0 ? float(m_target->getPixelsWide()) / points.width : 1;
-    const float sy = points.height > 0 ? float(m_target->getPixelsHigh()) / points.height : 1;
     m_shownLimit = meet({0, 0, m_target->getPixelsWide(), m_target->getPixelsHigh()},
-                        {int(std::floor(nodeRect.minX() * sx)), int(std::floor(nodeRect.minY() * sy)),
-                         int(std::ceil(nodeRect.maxX() * sx)), int(std::ceil(nodeRect.maxY() * sy))});
+                        pixelsOf(nodeRect.minX(), nodeRect.minY(), nodeRect.maxX(), nodeRect.maxY()));
     fitSpriteToDrawn();
 }
 

@@ -280,7 +280,8 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
     m_oy = viewport.origin.y - worldRect.origin.y * m_ky;
     auto map = [this](Vec2 p) { return toPixels(p); };
 
-    // See-through sprites with a large opaque part become that part and its rim.
+    // See-through sprites become the pieces that can show: trimmed to their bands, their
+    // large opaque parts apart.
     const bool split = splitSprites(queue.commands(), queue.quads());
     const std::vector<RenderCommand>& commands = split ? m_workCommands : queue.commands();
     m_source = split ? &m_workQuads : &queue.quads();
@@ -690,12 +691,12 @@ bool DrawPlan::piecesOf(const RenderCommand& cmd, const Quad& q) {
 }
 
 bool DrawPlan::splitSprites(const std::vector<RenderCommand>& commands, const std::vector<Quad>& quads) {
-    auto mayHaveParts = [](const RenderCommand& cmd) {
+    auto mayBeSplit = [](const RenderCommand& cmd) {
         return cmd.type == CommandType::Quads && cmd.texture &&
                (!cmd.texture->getOpaquePartsInPixels().empty() || !cmd.texture->getBandsInPixels().empty()) &&
                keepsWhatZeroCovers(cmd.blend);
     };
-    if (std::none_of(commands.begin(), commands.end(), mayHaveParts)) {
+    if (std::none_of(commands.begin(), commands.end(), mayBeSplit)) {
         return false;
     }
     m_workCommands.clear();
@@ -707,7 +708,7 @@ bool DrawPlan::splitSprites(const std::vector<RenderCommand>& commands, const st
         m_opaquePart.push_back(opaquePart ? 1 : 0);
     };
     for (const RenderCommand& cmd : commands) {
-        if (!mayHaveParts(cmd)) {
+        if (!mayBeSplit(cmd)) {
             RenderCommand copy = cmd;
             if (cmd.type == CommandType::Quads) {
                 copy.firstQuad = uint32_t(m_workQuads.size());

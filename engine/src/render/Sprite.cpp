@@ -134,45 +134,37 @@ void Sprite::updateCorners() {
     }
     c.empty = false;
     // The drawn part in the sprite's own space (y up, texture rects count from the top).
-    float left = drawn.minX() - m_rect.minX();
-    float right = drawn.maxX() - m_rect.minX();
-    float bottom = m_rect.maxY() - drawn.maxY();
-    float top = m_rect.maxY() - drawn.minY();
+    c.left = drawn.minX() - m_rect.minX();
+    c.right = drawn.maxX() - m_rect.minX();
+    c.bottom = m_rect.maxY() - drawn.maxY();
+    c.top = m_rect.maxY() - drawn.minY();
     if (m_flipX) {
         const float w = m_rect.size.width;
-        std::swap(left, right);
-        left = w - left;
-        right = w - right;
+        std::swap(c.left, c.right);
+        c.left = w - c.left;
+        c.right = w - c.right;
     }
     if (m_flipY) {
         const float h = m_rect.size.height;
-        std::swap(bottom, top);
-        bottom = h - bottom;
-        top = h - top;
+        std::swap(c.bottom, c.top);
+        c.bottom = h - c.bottom;
+        c.top = h - c.top;
     }
-    float u0 = drawn.minX() / texPoints.width;
-    float u1 = drawn.maxX() / texPoints.width;
+    c.u0 = drawn.minX() / texPoints.width;
+    c.u1 = drawn.maxX() / texPoints.width;
     // v runs the way the texture was stored.
-    float vTop = drawn.minY() / texPoints.height;
-    float vBottom = drawn.maxY() / texPoints.height;
+    c.vTop = drawn.minY() / texPoints.height;
+    c.vBottom = drawn.maxY() / texPoints.height;
     if (m_texture->isOriginBottomLeft()) {
-        vTop = 1.0f - vTop;
-        vBottom = 1.0f - vBottom;
+        c.vTop = 1.0f - c.vTop;
+        c.vBottom = 1.0f - c.vBottom;
     }
     if (m_flipX) {
-        std::swap(u0, u1);
+        std::swap(c.u0, c.u1);
     }
     if (m_flipY) {
-        std::swap(vTop, vBottom);
+        std::swap(c.vTop, c.vBottom);
     }
-    c.left = left;
-    c.right = right;
-    c.bottom = bottom;
-    c.top = top;
-    c.u0 = u0;
-    c.u1 = u1;
-    c.vBottom = vBottom;
-    c.vTop = vTop;
 }
 
 void Sprite::draw(RenderQueue& queue, const AffineTransform& world) {
