@@ -75,9 +75,20 @@ void DesktopBackend::setPartialRedraw(bool on) {
     }
 }
 
-bool DesktopBackend::ensureCache() {
+bool DesktopBackend::ensureKeptFrame() {
     engine::Size frame = m_context.framePixels();
     int w = int(frame.width), h = int(frame.height);
+    if (m_context.keepsFrameAcrossSwaps()) {
+        // The frame keeps its own pixels: no copy of ours, and none to show. A new size
+        // keeps nothing.
+        m_cache = nullptr;
+        if (w != m_keptWidth || h != m_keptHeight) {
+            m_keptWidth = w;
+            m_keptHeight = h;
+            m_drawn.valid = false;
+        }
+        return w > 0 && h > 0;
+    }
     if (m_cache && m_cache->getPixelsWide() == w && m_cache->getPixelsHigh() == h) {
         return true;
     }
@@ -99,7 +110,7 @@ void DesktopBackend::bindTarget(engine::RenderTarget* target) {
         // Drawn into (or read from) a render texture: what it shows may be new anywhere.
         m_offscreenDrawn = true;
     }
-    if (m_partial && !target && ensureCache()) {
+    if (m_partial && !target && ensureKeptFrame()) {
         GLES2Backend::bindTarget(m_cache.get());
         return;
     }
@@ -215,7 +226,7 @@ void DesktopBackend::remember(const RenderQueue& queue, const Rect& world, const
 }
 
 void DesktopBackend::drawQueue(const RenderQueue& queue, const Rect& worldRect, const Rect& viewportPixels) {
-    if (!frameBound() || m_passThrough || !ensureCache()) {
+    if (!frameBound() || m_passThrough || !ensureKeptFrame()) {
         GLES2Backend::drawQueue(queue, worldRect, viewportPixels);
         return;
     }

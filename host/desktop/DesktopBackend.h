@@ -15,21 +15,22 @@ class Image;
 }
 
 // The GLES2 backend of the desktop program. It can read the frame just before it is shown
-// (after a swap a window's back buffer holds nothing we may rely on); the host's live
+// (after a swap a window's back buffer may hold nothing we can rely on); the host's live
 // camera, when it is on, goes into the frame right after its clear, under everything the
 // game draws (the window composes the two, as the phone shows its camera behind the game's
 // see-through surface); and in a window it draws only what changed.
 //
 // Software GL fills every pixel of every frame by hand, so a window that shows a scene
 // where little moves (the office: a steaming cup and a few sparkles) would spend most of a
-// core redrawing what is already there. With partial redraw on, the frame lives in a
-// texture of our own that keeps its pixels from frame to frame; each frame's render queue is
-// compared with the last one's, and only the rectangle where they differ (quads moved,
-// recoloured or with other pixels, a texture whose content changed) is cleared and drawn
-// again, the whole queue clipped to it. Anything the comparison cannot vouch for (a new
-// size, another clear colour or viewport, a change of structure, a render texture drawn
-// into, the live camera showing) redraws everything. Showing the frame is then one opaque
-// copy of that texture.
+// core redrawing what is already there. With partial redraw on, the frame keeps its pixels
+// from frame to frame; each frame's render queue is compared with the last one's, and only
+// the rectangle where they differ (quads moved, recoloured or with other pixels, a texture
+// whose content changed) is cleared and drawn again, the whole queue clipped to it.
+// Anything the comparison cannot vouch for (a new size, another clear colour or viewport, a
+// change of structure, a render texture drawn into, the live camera showing) redraws
+// everything. The frame kept is the window's own when its context keeps the back buffer
+// across swaps; otherwise it lives in a texture of ours, and showing it costs one opaque
+// copy of the whole texture a frame.
 class DesktopBackend : public engine::GLES2Backend {
 public:
     // `context` must be current and outlive the backend.
@@ -63,7 +64,8 @@ private:
     };
 
     [[nodiscard]] bool frameBound() const { return m_partial && m_frameBound; }
-    bool ensureCache();
+    // The frame kept between frames is ready: the context's own, or our copy (m_cache).
+    bool ensureKeptFrame();
     // The world rectangle to draw again; nothing when nothing changed. `full` when all must.
     bool damage(const engine::RenderQueue& queue, const engine::Rect& world, const engine::Rect& viewport,
                 engine::Rect& out, bool& full) const;
@@ -78,6 +80,9 @@ private:
     // The frame (our cache while partial) is what draws go to.
     bool m_frameBound = true;
     engine::RefPtr<engine::RenderTarget> m_cache;
+    // The size of the frame last kept in the context's own frame.
+    int m_keptWidth = 0;
+    int m_keptHeight = 0;
     engine::Color4F m_clear{0, 0, 0, 1};
     bool m_offscreenDrawn = false;
     bool m_passThrough = false;

@@ -1,7 +1,9 @@
 // The window's partial redraw, checked frame by frame against a full one: the game (an agency
 // further on, through logos, title, office, a popup and back) drawn by the desktop backend,
 // which keeps its frame and draws again only what changed, must show exactly what a plain
-// backend drawing every pixel of the same render queue shows.
+// backend drawing every pixel of the same render queue shows. Both ways of keeping the frame
+// are checked: in the context's own frame (a window whose back buffer survives its swaps)
+// and in a copy of the backend's own, shown each frame (one whose back buffer does not).
 
 #include <gtest/gtest.h>
 
@@ -32,14 +34,30 @@ namespace {
 constexpr int kWidth = 960;
 constexpr int kHeight = 640;
 
-class PartialRedrawTest : public ::testing::Test {
+// The headless frame through a context that promises nothing of it after a swap.
+class ForgetfulContext : public GLContext {
+public:
+    explicit ForgetfulContext(HeadlessGLContext& frame) : m_frame(frame) {}
+    [[nodiscard]] Size framePixels() const override { return m_frame.framePixels(); }
+    [[nodiscard]] unsigned frameFramebuffer() const override { return m_frame.frameFramebuffer(); }
+    void swapBuffers() override { m_frame.swapBuffers(); }
+
+private:
+    HeadlessGLContext& m_frame;
+};
+
+// The parameter: the context keeps the frame across swaps.
+class PartialRedrawTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
         context = HeadlessGLContext::create(kWidth, kHeight);
         if (!context) {
             GTEST_SKIP() << "no headless GL context";
         }
-        backend = std::make_unique<DesktopBackend>(*context);
+        if (!GetParam()) {
+            forgetful = std::make_unique<ForgetfulContext>(*context);
+        }
+        backend = std::make_unique<DesktopBackend>(forgetful ? *forgetful : static_cast<GLContext&>(*context));
         ASSERT_TRUE(backend->isValid());
         backend->setPartialRedraw(true);
         reference = std::make_unique<GLES2Backend>(*context);
@@ -90,9 +108,11 @@ protected:
         reference->drawQueue(director->getRenderQueue(), {0, 0, win.width, win.height}, director->getViewportRect());
         Image full;
         ASSERT_TRUE(reference->readPixels(full));
-        backend->bindTarget(nullptr);
+        // What the frame shows, wherever the backend keeps its own.
+        reference->bindTarget(nullptr);
         Image kept;
-        ASSERT_TRUE(backend->readPixels(kept));
+        ASSERT_TRUE(reference->readPixels(kept));
+        backend->bindTarget(nullptr);
         ++frames;
         shares += backend->lastDrawnShare();
         if (full.getData() != kept.getData() && mismatches++ < 3) {
@@ -106,6 +126,7 @@ protected:
 
     harness::TempDir dir;
     std::unique_ptr<HeadlessGLContext> context;
+    std::unique_ptr<ForgetfulContext> forgetful;
     std::unique_ptr<DesktopBackend> backend;
     std::unique_ptr<GLES2Backend> reference;
     RefPtr<RenderTarget> referenceFrame;
@@ -116,7 +137,7 @@ protected:
     float shares = 0;
 };
 
-TEST_F(PartialRedrawTest, EveryFrameIsWhatAFullRedrawWouldShow) {
+TEST_P(PartialRedrawTest, EveryFrameIsWhatAFullRedrawWouldShow) {
     driver.advance(6.2f); // the logos fade in and out, the title comes
     driver.tap({240, 50.5f});
     driver.advance(2.0f);
@@ -135,7 +156,7 @@ TEST_F(PartialRedrawTest, EveryFrameIsWhatAFullRedrawWouldShow) {
     EXPECT_GT(frames, 200);
 }
 
-TEST_F(PartialRedrawTest, TheLiveCameraUnderTheGameIsDrawnAfreshEveryFrame) {
+TEST_P(PartialRedrawTest, TheLiveCameraUnderTheGameIsDrawnAfreshEveryFrame) {
     // The photo studio's camera is drawn under the game, outside its render queue: nothing
     // in the queue says it moved, yet it does every frame.
     driver.advance(0.5f);
@@ -149,5 +170,10 @@ TEST_F(PartialRedrawTest, TheLiveCameraUnderTheGameIsDrawnAfreshEveryFrame) {
     EXPECT_FLOAT_EQ(shares / float(std::max(frames, 1)), 1.0f);
     EXPECT_EQ(mismatches, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(KeptFrames, PartialRedrawTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "InTheContextsOwnFrame" : "InACopyShownEachFrame";
+                         });
 
 } // namespace

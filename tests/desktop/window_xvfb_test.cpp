@@ -18,7 +18,9 @@
 #include "engine/Device.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/GLES2Backend.h"
 #include "engine/Image.h"
+#include "engine/RenderTarget.h"
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
 
@@ -218,6 +220,45 @@ TEST_F(WindowXvfbTest, F11AndAltEnterSwitchFullScreenAndTheFrameFillsTheScreen) 
     turnFor(300ms);
     EXPECT_EQ(geometry().substr(geometry().find(' ') + 1), "960x640");
     EXPECT_NE(geometry().substr(0, 4), "0,0 ");
+}
+
+TEST_F(WindowXvfbTest, FramesDrawnAgainOnlyWhereTheyChangedAreWhatAFullRedrawWouldDraw) {
+    openGame(WindowSettings{});
+    ASSERT_TRUE(session->backend().partialRedraw());
+    // The office's steam and sparkles: most frames draw a small part of it again, over what
+    // the window kept of the frame before.
+    ASSERT_TRUE(goToStartScene("office"));
+    turnFor(1500ms);
+    RecordProperty("window_keeps_frame", session->window().context().keepsFrameAcrossSwaps() ? "yes" : "no");
+    GLES2Backend reference(session->window().context());
+    RefPtr<RenderTarget> whole = RenderTarget::create(960, 640);
+    ASSERT_NE(whole, nullptr);
+    Director* director = Director::getInstance();
+    int frames = 0, partial = 0, mismatched = 0;
+    for (int turn = 0; turn < 60; ++turn) {
+        Image kept;
+        session->backend().captureNextFrame(&kept);
+        session->turn();
+        session->backend().captureNextFrame(nullptr);
+        if (kept.getWidth() == 0) {
+            continue; // no frame this turn
+        }
+        ++frames;
+        partial += session->backend().lastDrawnShare() < 1 ? 1 : 0;
+        Size win = director->getWinSize();
+        reference.bindTarget(whole.get());
+        reference.clearTarget(director->getClearColor());
+        reference.drawQueue(director->getRenderQueue(), {0, 0, win.width, win.height}, director->getViewportRect());
+        Image full;
+        ASSERT_TRUE(reference.readPixels(full));
+        // The window's own surface runs the other way up: a pixel of a turned or scaled
+        // see-through sprite may round a step apart from the same queue drawn offscreen.
+        // Drawn over a back buffer the window did not keep, a frame differs far more.
+        mismatched += differingPixels(full, kept) > 0 ? 1 : 0;
+    }
+    EXPECT_GT(frames, 20);
+    EXPECT_GT(partial, frames / 2);
+    EXPECT_EQ(mismatched, 0);
 }
 
 TEST_F(WindowXvfbTest, TheWindowOpensAsItWasClosed) {

@@ -20,6 +20,10 @@ public:
     // The framebuffer the frame is drawn into: 0 for a window.
     [[nodiscard]] virtual unsigned frameFramebuffer() const = 0;
     virtual void swapBuffers() = 0;
+    // Whether the frame still holds its pixels after swapBuffers(), so a frame may be drawn
+    // over the last one where it changed. A window's back buffer holds nothing we may rely
+    // on unless the window system promised to keep it.
+    [[nodiscard]] virtual bool keepsFrameAcrossSwaps() const { return false; }
 
     // The context current on this thread, if one of ours is.
     static GLContext* current();

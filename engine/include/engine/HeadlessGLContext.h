@@ -28,6 +28,8 @@ public:
     // flush llvmpipe keeps binning frame after frame into one scene until something reads
     // pixels, and memory grows with the length of the run.
     void swapBuffers() override;
+    // The frame is a framebuffer of ours, which a swap does not touch.
+    [[nodiscard]] bool keepsFrameAcrossSwaps() const override { return true; }
 
 private:
     HeadlessGLContext() = default;

@@ -27,11 +27,16 @@ public:
     [[nodiscard]] Size framePixels() const override;
     [[nodiscard]] unsigned frameFramebuffer() const override { return 0; }
     void swapBuffers() override;
+    [[nodiscard]] bool keepsFrameAcrossSwaps() const override { return m_keepsFrame; }
 
 private:
     WindowGLContext() = default;
+    // Asks EGL to keep the back buffer's pixels across swaps; true when it agreed.
+    bool askToKeepFrame();
+
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
+    bool m_keepsFrame = false;
 };
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/Log.h"
 
+#include <EGL/egl.h>
 #include <SDL.h>
 
 namespace engine {
@@ -56,7 +57,22 @@ std::unique_ptr<WindowGLContext> WindowGLContext::create(const std::string& titl
         return nullptr;
     }
     SDL_GL_SetSwapInterval(1);
+    ctx->m_keepsFrame = ctx->askToKeepFrame();
     return ctx;
+}
+
+bool WindowGLContext::askToKeepFrame() {
+    // SDL makes its windows' contexts through EGL (also under X11, see above), so the
+    // current EGL surface is this window's. A surface whose config cannot keep its pixels
+    // refuses, and the window is then redrawn from a copy of our own.
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE ||
+        !eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED)) {
+        return false;
+    }
+    EGLint behaviour = 0;
+    return eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
 }
 
 WindowGLContext::~WindowGLContext() {
