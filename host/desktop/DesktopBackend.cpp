@@ -305,10 +305,13 @@ void DesktopBackend::present() {
         readPixels(*m_capture);
         m_capture = nullptr;
     }
-    if (m_partial && m_cache) {
+    // Nothing changed: the window already shows this frame, unless it lost the picture.
+    m_shown = !m_partial || m_lastShare > 0 || m_showNext;
+    m_showNext = false;
+    if (m_shown && m_partial && m_cache) {
         showCache();
     }
-    GLES2Backend::present();
+    endFrame(m_shown);
     if (m_partial) {
         bindTarget(nullptr);
         // A present is no draw into a render texture.

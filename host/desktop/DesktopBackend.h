@@ -44,6 +44,12 @@ public:
     // The share of the frame's pixels the last frame drew (1 for a full redraw, 0 when
     // nothing had changed).
     [[nodiscard]] float lastDrawnShare() const { return m_lastShare; }
+    // Whether the last present handed the frame to the window. With partial redraw on, a
+    // frame that changed nothing is not: the window shows it already.
+    [[nodiscard]] bool lastFrameShown() const { return m_shown; }
+    // The window system lost what the window showed (it was uncovered, say): the next frame
+    // is handed over even if it changed nothing.
+    void showNextFrame() { m_showNext = true; }
 
     void bindTarget(engine::RenderTarget* target) override;
     [[nodiscard]] engine::RenderTarget* boundTarget() const override;
@@ -89,4 +95,6 @@ private:
     bool m_cameraShown = false;
     Drawn m_drawn;
     float m_lastShare = 1;
+    bool m_shown = true;
+    bool m_showNext = false;
 };

@@ -80,6 +80,25 @@ void FramePacer::frameShown() {
     }
 }
 
+void FramePacer::frameNotShown() {
+    double now = m_clock();
+    double due = m_lastStart + m_interval;
+    if (m_pace == Pace::Sleeping) {
+        m_due += m_interval;
+        if (now > m_due + m_interval * kMaxBehind) {
+            m_due = now;
+        }
+        due = m_due;
+    }
+    if (due > now) {
+        m_sleep(due - now);
+    }
+    // Its time was no shown frame's: left out of those that judge the pace.
+    if (m_counted >= 0) {
+        m_countStart += m_clock() - m_lastStart;
+    }
+}
+
 void FramePacer::settle(Pace pace, double now) {
     if (pace != m_pace) {
         m_paceSince = now;

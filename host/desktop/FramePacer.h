@@ -36,6 +36,10 @@ public:
     // The frame is on its way to the screen: waits until the next frame is due, where no
     // vsync does.
     void frameShown();
+    // The frame showed nothing new and was not handed to the screen, so no swap held it:
+    // it waits out its interval here, whatever the pace, and its time is left out of the
+    // frames that judge the pace (a wait of ours would pass for vsync).
+    void frameNotShown();
     // Frames stopped (the background); the next one counts one interval and the pace is
     // judged afresh.
     void restart();

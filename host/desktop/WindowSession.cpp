@@ -96,6 +96,7 @@ void WindowSession::handle(const SDL_Event& e) {
         }
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
             m_redraw = true;
+            m_backend->showNextFrame();
         }
     }
     // The lifecycle first: a click that brings the game back is also a touch of the game.
@@ -141,10 +142,18 @@ void WindowSession::turn() {
     }
     m_redraw = false;
     director->mainLoop(float(m_pacer->beginFrame()));
-    m_pacer->frameShown();
+    paceFrame();
+}
+
+void WindowSession::paceFrame() {
+    if (m_backend->lastFrameShown()) {
+        m_pacer->frameShown();
+    } else {
+        m_pacer->frameNotShown();
+    }
 }
 
 void WindowSession::afterSteppedFrame() {
     pollEvents();
-    m_pacer->frameShown();
+    paceFrame();
 }

@@ -49,6 +49,8 @@ public:
 private:
     WindowSession();
     void pollEvents();
+    // After a frame: the pacer's wait, which a frame not handed to the window makes itself.
+    void paceFrame();
     void handle(const SDL_Event& e);
     void toBackground();
     void toForeground();

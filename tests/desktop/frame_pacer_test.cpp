@@ -28,10 +28,15 @@ struct FakeScreen {
                 now += s;
             });
     }
-    // One frame as the window runs it: begin, draw, swap, then the pacer.
-    double frame(FramePacer& p) {
+    // One frame as the window runs it: begin, draw, swap, then the pacer. A frame that
+    // changed nothing is not swapped.
+    double frame(FramePacer& p, bool shown = true) {
         double dt = p.beginFrame();
         now += work;
+        if (!shown) {
+            p.frameNotShown();
+            return dt;
+        }
         if (vsync) {
             now = (std::floor(now / refresh) + 1) * refresh;
         }
@@ -72,6 +77,31 @@ TEST(FramePacer, WhereVsyncHoldsTheSwapsNothingElseWaits) {
     }
     EXPECT_EQ(pacer.pace(), FramePacer::Pace::Vsync);
     EXPECT_TRUE(screen.sleeps.empty());
+}
+
+TEST(FramePacer, FramesNotShownWaitOutTheirIntervalAndDoNotPassForVsync) {
+    struct Case {
+        bool vsync;
+        int shownEvery; // 0: none shown
+        FramePacer::Pace pace;
+    };
+    for (Case c : {Case{false, 2, FramePacer::Pace::Sleeping}, Case{false, 3, FramePacer::Pace::Sleeping},
+                   Case{true, 2, FramePacer::Pace::Vsync}, Case{false, 0, FramePacer::Pace::Judging}}) {
+        FakeScreen screen;
+        screen.vsync = c.vsync;
+        FramePacer pacer = screen.pacer();
+        for (int i = 0; i < 60; ++i) {
+            screen.frame(pacer, c.shownEvery > 0 && i % c.shownEvery == 0);
+        }
+        const double start = screen.now;
+        for (int i = 0; i < 240; ++i) {
+            screen.frame(pacer, c.shownEvery > 0 && i % c.shownEvery == 0);
+        }
+        SCOPED_TRACE(::testing::Message() << "vsync " << c.vsync << ", shown every " << c.shownEvery);
+        EXPECT_EQ(pacer.pace(), c.pace);
+        // Sixty frames a second, shown or not: no spinning through the unshown ones.
+        EXPECT_NEAR(screen.now - start, 4.0, 2 * kInterval);
+    }
 }
 
 TEST(FramePacer, SlowFirstFramesDoNotPassForVsyncForLong) {

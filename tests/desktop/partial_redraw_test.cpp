@@ -1,9 +1,10 @@
 // The window's partial redraw, checked frame by frame against a full one: the game (an agency
 // further on, through logos, title, office, a popup and back) drawn by the desktop backend,
 // which keeps its frame and draws again only what changed, must show exactly what a plain
-// backend drawing every pixel of the same render queue shows. Both ways of keeping the frame
-// are checked: in the context's own frame (a window whose back buffer survives its swaps)
-// and in a copy of the backend's own, shown each frame (one whose back buffer does not).
+// backend drawing every pixel of the same render queue shows, and a frame that changed
+// nothing is not handed to the window at all. Both ways of keeping the frame are checked: in
+// the context's own frame (a window whose back buffer survives its swaps) and in a copy of
+// the backend's own, shown each frame (one whose back buffer does not).
 
 #include <gtest/gtest.h>
 
@@ -34,16 +35,23 @@ namespace {
 constexpr int kWidth = 960;
 constexpr int kHeight = 640;
 
-// The headless frame through a context that promises nothing of it after a swap.
-class ForgetfulContext : public GLContext {
+// The headless frame through a context that counts the frames handed to it, and that
+// promises nothing of its frame after a swap unless `keepsFrame`.
+class WindowLikeContext : public GLContext {
 public:
-    explicit ForgetfulContext(HeadlessGLContext& frame) : m_frame(frame) {}
+    WindowLikeContext(HeadlessGLContext& frame, bool keepsFrame) : m_frame(frame), m_keepsFrame(keepsFrame) {}
     [[nodiscard]] Size framePixels() const override { return m_frame.framePixels(); }
     [[nodiscard]] unsigned frameFramebuffer() const override { return m_frame.frameFramebuffer(); }
-    void swapBuffers() override { m_frame.swapBuffers(); }
+    void swapBuffers() override {
+        ++swaps;
+        m_frame.swapBuffers();
+    }
+    [[nodiscard]] bool keepsFrameAcrossSwaps() const override { return m_keepsFrame; }
+    int swaps = 0;
 
 private:
     HeadlessGLContext& m_frame;
+    bool m_keepsFrame;
 };
 
 // The parameter: the context keeps the frame across swaps.
@@ -54,10 +62,8 @@ protected:
         if (!context) {
             GTEST_SKIP() << "no headless GL context";
         }
-        if (!GetParam()) {
-            forgetful = std::make_unique<ForgetfulContext>(*context);
-        }
-        backend = std::make_unique<DesktopBackend>(forgetful ? *forgetful : static_cast<GLContext&>(*context));
+        window = std::make_unique<WindowLikeContext>(*context, GetParam());
+        backend = std::make_unique<DesktopBackend>(*window);
         ASSERT_TRUE(backend->isValid());
         backend->setPartialRedraw(true);
         reference = std::make_unique<GLES2Backend>(*context);
@@ -115,6 +121,13 @@ protected:
         backend->bindTarget(nullptr);
         ++frames;
         shares += backend->lastDrawnShare();
+        const bool handedOver = window->swaps > swapsSeen;
+        swapsSeen = window->swaps;
+        EXPECT_EQ(handedOver, backend->lastFrameShown());
+        if (backend->lastDrawnShare() == 0) {
+            ++unchanged;
+            unchangedShown += handedOver ? 1 : 0;
+        }
         if (full.getData() != kept.getData() && mismatches++ < 3) {
             int differ = 0;
             for (size_t i = 0; i < full.getData().size(); i += 4) {
@@ -126,7 +139,7 @@ protected:
 
     harness::TempDir dir;
     std::unique_ptr<HeadlessGLContext> context;
-    std::unique_ptr<ForgetfulContext> forgetful;
+    std::unique_ptr<WindowLikeContext> window;
     std::unique_ptr<DesktopBackend> backend;
     std::unique_ptr<GLES2Backend> reference;
     RefPtr<RenderTarget> referenceFrame;
@@ -135,10 +148,23 @@ protected:
     int frames = 0;
     int mismatches = 0;
     float shares = 0;
+    int swapsSeen = 0;
+    int unchanged = 0;
+    int unchangedShown = 0;
 };
 
 TEST_P(PartialRedrawTest, EveryFrameIsWhatAFullRedrawWouldShow) {
-    driver.advance(6.2f); // the logos fade in and out, the title comes
+    driver.advance(1.0f); // the first logo, held still after its fade
+    // Frames that change nothing stay with the window as it is...
+    EXPECT_GT(unchanged, 0);
+    EXPECT_EQ(unchangedShown, 0);
+    // ... unless the window system lost the picture.
+    for (int tries = 0; tries < 10 && unchangedShown == 0; ++tries) {
+        backend->showNextFrame();
+        driver.step();
+    }
+    EXPECT_EQ(unchangedShown, 1) << "a frame that changed nothing was not handed over when asked";
+    driver.advance(5.2f); // the other logo fades in and out, the title comes
     driver.tap({240, 50.5f});
     driver.advance(2.0f);
     // The office as it stands: only its small animations are drawn again.

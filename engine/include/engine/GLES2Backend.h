@@ -41,6 +41,11 @@ public:
     // The plan of the queue drawn last.
     [[nodiscard]] const DrawPlan& lastPlan() const { return m_plan; }
 
+protected:
+    // The end of a frame, handed to the screen only when `show`: a frame that changed
+    // nothing the screen shows need not be.
+    void endFrame(bool show);
+
 private:
     struct Program {
         unsigned name = 0;

@@ -388,9 +388,13 @@ void GLES2Backend::splitAtViewportEdge(const Rect& worldRect, uint32_t first, ui
     }
 }
 
-void GLES2Backend::present() {
+void GLES2Backend::present() { endFrame(true); }
+
+void GLES2Backend::endFrame(bool show) {
     flushClear();
-    m_context.swapBuffers();
+    if (show) {
+        m_context.swapBuffers();
+    }
     m_lastFrameDrawCalls = m_drawCalls;
     m_drawCalls = 0;
 }
