@@ -71,31 +71,29 @@ void FramePacer::frameShown() {
         }
         break;
     }
+    sleepUntilDue(now);
+}
+
+void FramePacer::frameNotShown() {
+    double now = m_clock();
+    if (m_pace == Pace::Sleeping) {
+        sleepUntilDue(now);
+    } else if (m_lastStart + m_interval > now) {
+        m_sleep(m_lastStart + m_interval - now);
+    }
+    // Its time was no shown frame's: left out of those that judge the pace.
+    if (m_counted >= 0) {
+        m_countStart += m_clock() - m_lastStart;
+    }
+}
+
+void FramePacer::sleepUntilDue(double now) {
     m_due += m_interval;
     if (now > m_due + m_interval * kMaxBehind) {
         m_due = now;
     }
     if (m_due > now) {
         m_sleep(m_due - now);
-    }
-}
-
-void FramePacer::frameNotShown() {
-    double now = m_clock();
-    double due = m_lastStart + m_interval;
-    if (m_pace == Pace::Sleeping) {
-        m_due += m_interval;
-        if (now > m_due + m_interval * kMaxBehind) {
-            m_due = now;
-        }
-        due = m_due;
-    }
-    if (due > now) {
-        m_sleep(due - now);
-    }
-    // Its time was no shown frame's: left out of those that judge the pace.
-    if (m_counted >= 0) {
-        m_countStart += m_clock() - m_lastStart;
     }
 }
 

@@ -61,6 +61,8 @@ private:
 
     void startJudging();
     void settle(Pace pace, double now);
+    // The next frame falls due one interval after the last one was; sleeps until then.
+    void sleepUntilDue(double now);
 
     Pace m_pace = Pace::Judging;
     double m_paceSince = 0;
