@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 using namespace engine;
@@ -155,6 +156,41 @@ TEST_F(DrawPlanTest, OnlyQuadsWhollyUnderAnOccluderAreHidden) {
     EXPECT_EQ(plan(turned).hiddenQuads(), 0u);
     ASSERT_EQ(draws(m_plan).size(), 1u);
     EXPECT_FALSE(draws(m_plan)[0]->blended) << "opaque, so unblended, though it hides nothing";
+}
+
+TEST_F(DrawPlanTest, AFlatColourReachingPastItsClipKeepsOnlyThePartInside) {
+    const BlendFunc over = BlendFunc::alphaPremultiplied();
+    RenderQueue q;
+    q.addQuad(nullptr, over, rectQuad({-480, -320, 1440, 960}, {0, 0, 0, 128})); // a dimmer three frames wide
+    q.pushScissor({100, 100, 50, 50});
+    q.addQuad(nullptr, over, rectQuad({90, 120, 100, 10}, {255, 0, 0, 255})); // across the clip
+    q.popScissor();
+    q.addQuad(nullptr, over, rectQuad({10, 10, 20, 20}, {0, 0, 200, 200})); // inside
+    // See-through, so nothing is cut under them.
+    RefPtr<Texture> t = texture(8, 8, 128);
+    q.addQuad(t.get(), over, rectQuad({-100, 0, 200, 50})); // textured: its fill does not care
+    const DrawPlan& p = plan(q);
+    EXPECT_EQ(p.cutQuads(), 2u);
+    ASSERT_EQ(p.quads().size(), 4u);
+    // Found by colour: the plan may join the dimmer's run and the square's.
+    struct Expected {
+        Color4B colour;
+        float x0, y0, x1, y1;
+    };
+    const Expected wanted[] = {{{0, 0, 0, 128}, 0, 0, 480, 320},
+                               {{255, 0, 0, 255}, 100, 120, 150, 130},
+                               {{0, 0, 200, 200}, 10, 10, 30, 30},
+                               {kWhite, -100, 0, 100, 50}};
+    for (const Expected& w : wanted) {
+        auto got = std::find_if(p.quads().begin(), p.quads().end(), [&](const Quad& quad) {
+            return quad.bl.color == w.colour && quad.tr.color == w.colour;
+        });
+        ASSERT_NE(got, p.quads().end());
+        EXPECT_NEAR(got->bl.pos.x, w.x0, 1e-3);
+        EXPECT_NEAR(got->bl.pos.y, w.y0, 1e-3);
+        EXPECT_NEAR(got->tr.pos.x, w.x1, 1e-3);
+        EXPECT_NEAR(got->tr.pos.y, w.y1, 1e-3);
+    }
 }
 
 TEST_F(DrawPlanTest, ClipsAndClearsInTheQueue) {

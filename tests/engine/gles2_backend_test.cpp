@@ -169,18 +169,22 @@ TEST_F(GLES2BackendTest, NestedScissorsIntersectAndPopRestores) {
 // frame need no clipping in the driver): every quad still lands, in the queue's order.
 TEST_F(GLES2BackendTest, ALongRunWithAQuadPastTheFrameDrawsEveryQuadInOrder) {
     const Color4B blue{0, 0, 255, 255}, red{255, 0, 0, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255};
+    // Tinted white texels, not flat colours: the plan would cut a flat stripe to the frame.
+    Image whiteImage;
+    whiteImage.initWithPixelFunction(1, 1, true, [](int, int) { return Color4B{255, 255, 255, 255}; });
+    RefPtr<Texture> tex = Texture::createWithImage(whiteImage);
     RenderQueue q;
     // 40 quads inside: a blue bar the stripe will cross, then white cells along the bottom row.
-    q.addQuad(nullptr, BlendFunc::disable(), rectQuad({6, 9, 1, 4}, blue));
+    q.addQuad(tex.get(), BlendFunc::disable(), rectQuad({6, 9, 1, 4}, blue));
     for (int i = 1; i < 40; ++i) {
-        q.addQuad(nullptr, BlendFunc::disable(), rectQuad({float(i), 0, 1, 1}, white));
+        q.addQuad(tex.get(), BlendFunc::disable(), rectQuad({float(i), 0, 1, 1}, white));
     }
     // A red stripe reaching past both sides of the frame.
-    q.addQuad(nullptr, BlendFunc::disable(), rectQuad({-10, 10, 84, 2}, red));
+    q.addQuad(tex.get(), BlendFunc::disable(), rectQuad({-10, 10, 84, 2}, red));
     // 59 quads inside again: a green cell on the stripe, then white cells along the top row.
-    q.addQuad(nullptr, BlendFunc::disable(), rectQuad({5, 10, 1, 1}, green));
+    q.addQuad(tex.get(), BlendFunc::disable(), rectQuad({5, 10, 1, 1}, green));
     for (int i = 1; i < 59; ++i) {
-        q.addQuad(nullptr, BlendFunc::disable(), rectQuad({float(i), kH - 1, 1, 1}, white));
+        q.addQuad(tex.get(), BlendFunc::disable(), rectQuad({float(i), kH - 1, 1, 1}, white));
     }
     ASSERT_EQ(q.drawCallCount(), 1u);
     Image img = draw(q);

@@ -29,7 +29,8 @@ class Texture;
 //     outline, band by band), and its large opaque parts (the body of a panel, of a figure)
 //     unblended, hiding what is under them, apart from the rim around them;
 //   - of an axis-aligned quad that opaque quads drawn after it cover in part, only the
-//     pieces that can show are drawn (cut along whole pixels, so no pixel changes hands);
+//     pieces that can show are drawn (cut along whole pixels, so no pixel changes hands),
+//     and a flat colour reaching past its clip keeps only the part inside it;
 //   - a run that draws as an earlier run does (texture, blend and the choices above) joins
 //     it when no pixel it may touch was touched by anything drawn in between, so queues that
 //     alternate textures over separate places take a draw call per texture, not per break.
@@ -111,7 +112,7 @@ private:
     bool splitSprites(const std::vector<RenderCommand>& commands, const std::vector<Quad>& quads);
     bool piecesOf(const RenderCommand& cmd, const Quad& q);
     [[nodiscard]] Quad pieceOf(const Quad& q, const Box& box) const;
-    void cutUnderOccluders(uint32_t k, const PixelRect& clip);
+    void cutUnderOccluders(uint32_t k, const PixelRect& clip, bool trimToClip);
     [[nodiscard]] Vec2 toPixels(Vec2 world) const { return {m_ox + world.x * m_kx, m_oy + world.y * m_ky}; }
     bool hiddenByOccluders(const PixelRect& r) const;
     void addOccluder(const PixelRect& r);

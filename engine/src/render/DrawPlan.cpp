@@ -391,8 +391,14 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
                 ++m_hiddenQuads;
                 continue;
             }
-            if (info.cuttable && !m_occluders.empty()) {
-                cutUnderOccluders(k, clip);
+            // llvmpipe fills a flat colour several times slower when its quad reaches far past
+            // the frame (a popup's dimmer, three frames wide), so such a quad keeps only what
+            // lies inside its clip; a texture's fill does not care, and its quads stay whole.
+            const bool trimToClip =
+                !cmd.texture && (info.minX < float(clip.x) || info.minY < float(clip.y) ||
+                                 info.maxX > float(clip.x + clip.w) || info.maxY > float(clip.y + clip.h));
+            if (info.cuttable && (trimToClip || !m_occluders.empty())) {
+                cutUnderOccluders(k, clip, trimToClip);
             }
             if (info.occluder) {
                 // Pixels whose centres lie inside it, with the slack.
@@ -796,20 +802,27 @@ Quad DrawPlan::pieceOf(const Quad& q, const Box& box) const {
     return {at(s0, t0), at(s1, t0), at(s0, t1), at(s1, t1)};
 }
 
-void DrawPlan::cutUnderOccluders(uint32_t k, const PixelRect& clip) {
+void DrawPlan::cutUnderOccluders(uint32_t k, const PixelRect& clip, bool trimToClip) {
     const QuadInfo info = m_info[k];
     const PixelRect touched = intersect(touchedPixels(info.minX, info.minY, info.maxX, info.maxY), clip);
     long overlap = 0;
     for (const PixelRect& o : m_occluders) {
         overlap += area(intersect(o, touched));
     }
-    if (overlap < kMinCutPixels) {
+    const bool cutOccluders = overlap >= kMinCutPixels;
+    if (!cutOccluders && !trimToClip) {
         return;
     }
     m_pieces.clear();
-    m_pieces.push_back({info.minX, info.minY, info.maxX, info.maxY});
+    if (trimToClip) {
+        // The clip is whole pixels, so every pixel centre inside it is inside the piece as well.
+        m_pieces.push_back({std::max(info.minX, float(clip.x)), std::max(info.minY, float(clip.y)),
+                            std::min(info.maxX, float(clip.x + clip.w)), std::min(info.maxY, float(clip.y + clip.h))});
+    } else {
+        m_pieces.push_back({info.minX, info.minY, info.maxX, info.maxY});
+    }
     for (const PixelRect& o : m_occluders) {
-        if (area(intersect(o, touched)) == 0) {
+        if (!cutOccluders || area(intersect(o, touched)) == 0) {
             continue;
         }
         const Box hole{float(o.x), float(o.y), float(o.x + o.w), float(o.y + o.h)};
