@@ -41,6 +41,13 @@ RefPtr<Texture> checkerTexture() {
     return t;
 }
 
+// One opaque white texel: a quad of it in a colour draws that colour, as a textured draw.
+RefPtr<Texture> whiteTexture() {
+    Image img;
+    img.initWithPixelFunction(1, 1, true, [](int, int) { return Color4B{255, 255, 255, 255}; });
+    return Texture::createWithImage(img);
+}
+
 class GLES2BackendTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_context = HeadlessGLContext::create(kW, kH); }
@@ -170,9 +177,7 @@ TEST_F(GLES2BackendTest, NestedScissorsIntersectAndPopRestores) {
 TEST_F(GLES2BackendTest, ALongRunWithAQuadPastTheFrameDrawsEveryQuadInOrder) {
     const Color4B blue{0, 0, 255, 255}, red{255, 0, 0, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255};
     // Tinted white texels, not flat colours: the plan would cut a flat stripe to the frame.
-    Image whiteImage;
-    whiteImage.initWithPixelFunction(1, 1, true, [](int, int) { return Color4B{255, 255, 255, 255}; });
-    RefPtr<Texture> tex = Texture::createWithImage(whiteImage);
+    RefPtr<Texture> tex = whiteTexture();
     RenderQueue q;
     // 40 quads inside: a blue bar the stripe will cross, then white cells along the bottom row.
     q.addQuad(tex.get(), BlendFunc::disable(), rectQuad({6, 9, 1, 4}, blue));
@@ -649,9 +654,6 @@ TEST_F(GLES2BackendTest, RandomScenesOfSplitAndCutQuadsDrawWhatTheWholeQuadsDraw
         return uint8_t(d > half ? 0 : d > half - 2 ? 80 : 255);
     }));
     textures.push_back(maskedPattern(64, 64, [](int x, int y) { return uint8_t((x * 7 + y * 3) % 200); }));
-    Image whiteImage;
-    whiteImage.initWithPixelFunction(1, 1, true, [](int, int) { return Color4B{255, 255, 255, 255}; });
-    RefPtr<Texture> white = Texture::createWithImage(whiteImage);
     std::vector<RefPtr<RenderTarget>> copies;
     for (const RefPtr<Texture>& t : textures) {
         copies.push_back(copyIntoTarget(*m_backend, t.get()));
