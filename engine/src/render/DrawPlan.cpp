@@ -391,7 +391,7 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
                 ++m_hiddenQuads;
                 continue;
             }
-            // llvmpipe fills a flat colour several times slower when its quad reaches far past
+            // llvmpipe fills a flat colour about twice as slowly when its quad reaches far past
             // the frame (a popup's dimmer, three frames wide), so such a quad keeps only what
             // lies inside its clip; a texture's fill does not care, and its quads stay whole.
             const bool trimToClip =
