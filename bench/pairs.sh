@@ -6,8 +6,9 @@
 # its own line.
 set -euo pipefail
 
-before=${1:?usage: pairs.sh BEFORE_PROGRAM AFTER_PROGRAM [FILTER] [PAIRS]}
-after=${2:?usage: pairs.sh BEFORE_PROGRAM AFTER_PROGRAM [FILTER] [PAIRS]}
+usage="usage: pairs.sh BEFORE_PROGRAM AFTER_PROGRAM [FILTER] [PAIRS]"
+before=${1:?$usage}
+after=${2:?$usage}
 filter=${3:-.}
 pairs=${4:-3}
 out=$(mktemp -d)

@@ -112,7 +112,9 @@ private:
     bool splitSprites(const std::vector<RenderCommand>& commands, const std::vector<Quad>& quads);
     bool piecesOf(const RenderCommand& cmd, const Quad& q);
     [[nodiscard]] Quad pieceOf(const Quad& q, const Box& box) const;
-    void cutUnderOccluders(uint32_t k, const PixelRect& clip, bool trimToClip);
+    // Quad `k` as the pieces of it that can show: inside its clip when `trimToClip`, and
+    // around the occluders drawn after it when they cover enough of it.
+    void cutToWhatShows(uint32_t k, const PixelRect& clip, bool trimToClip);
     [[nodiscard]] Vec2 toPixels(Vec2 world) const { return {m_ox + world.x * m_kx, m_oy + world.y * m_ky}; }
     bool hiddenByOccluders(const PixelRect& r) const;
     void addOccluder(const PixelRect& r);

@@ -398,7 +398,7 @@ void DrawPlan::build(const RenderQueue& queue, const Rect& worldRect, const Rect
                 !cmd.texture && (info.minX < float(clip.x) || info.minY < float(clip.y) ||
                                  info.maxX > float(clip.x + clip.w) || info.maxY > float(clip.y + clip.h));
             if (info.cuttable && (trimToClip || !m_occluders.empty())) {
-                cutUnderOccluders(k, clip, trimToClip);
+                cutToWhatShows(k, clip, trimToClip);
             }
             if (info.occluder) {
                 // Pixels whose centres lie inside it, with the slack.
@@ -802,7 +802,7 @@ Quad DrawPlan::pieceOf(const Quad& q, const Box& box) const {
     return {at(s0, t0), at(s1, t0), at(s0, t1), at(s1, t1)};
 }
 
-void DrawPlan::cutUnderOccluders(uint32_t k, const PixelRect& clip, bool trimToClip) {
+void DrawPlan::cutToWhatShows(uint32_t k, const PixelRect& clip, bool trimToClip) {
     const QuadInfo info = m_info[k];
     const PixelRect touched = intersect(touchedPixels(info.minX, info.minY, info.maxX, info.maxY), clip);
     long overlap = 0;
